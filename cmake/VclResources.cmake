@@ -1,0 +1,36 @@
+# vcl_add_resource(target TYPE NAME FILE): embeds FILE in target as the
+# resource NAME of TYPE. vcl_module_resources(target TAG): gives target the
+# start-up code that registers its resources under TAG.
+function(vcl_add_resource target type name file)
+  get_filename_component(abs "${file}" ABSOLUTE)
+  string(MAKE_C_IDENTIFIER "${type}_${name}" ident)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_res_${ident}.cpp")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${abs} -DOUTPUT=${out} -DTYPE=${type} -DNAME=${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS "${abs}" ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    COMMENT "Embedding ${type} ${name}")
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
+
+function(vcl_module_resources target tag)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources_module.cpp")
+  file(GENERATE OUTPUT "${out}" CONTENT "// Generated; do not edit.
+#include <cstdint>
+#include \"vcl/Resources.h\"
+// The linker defines these for the section of this module only.
+extern \"C\" const std::uint8_t __start_vcl_resources[] __attribute__((weak, visibility(\"hidden\")));
+extern \"C\" const std::uint8_t __stop_vcl_resources[] __attribute__((weak, visibility(\"hidden\")));
+namespace {
+struct RegisterResources {
+    RegisterResources() {
+        if (__start_vcl_resources) vcl::RegisterModuleResources(__start_vcl_resources, __stop_vcl_resources, \"${tag}\");
+    }
+    ~RegisterResources() {
+        if (__start_vcl_resources) vcl::UnregisterModuleResources(__start_vcl_resources);
+    }
+} registerResources;
+}  // namespace
+")
+  target_sources(${target} PRIVATE "${out}")
+endfunction()

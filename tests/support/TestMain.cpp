@@ -1,0 +1,58 @@
+// The test harness: every suite runs headless on Qt's offscreen platform,
+// with a 1024 x 768 screen at 96 dpi and no window frame margins, so that
+// screen and client coordinates map exactly.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns about things it cannot do (raise windows,
+// grab the keyboard); those warnings say nothing about the code under test.
+void FilterOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    static const char* const harmless[] = {
+        "does not support raise()", "grabbing the keyboard", "propagateSizeHints()",
+        "QXcbConnection", "This plugin does not support",
+    };
+    for (const char* text : harmless)
+        if (message.contains(QLatin1String(text))) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    const std::string base = scratch.path().toStdString();
+    const std::string runtime = base + "/runtime";
+    const std::string config = base + "/config";
+    QDir().mkpath(QString::fromStdString(runtime));
+    QDir().mkpath(QString::fromStdString(config));
+    QFile::setPermissions(QString::fromStdString(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string screen = base + "/offscreen.json";
+    {
+        QFile f(QString::fromStdString(screen));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    const std::string platform = "offscreen:configfile=" + screen;
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORMTHEME");
+    unsetenv("QT_FONT_DPI");
+    unsetenv("QT_SCALE_FACTOR");
+
+    previousHandler = qInstallMessageHandler(FilterOffscreenChatter);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
