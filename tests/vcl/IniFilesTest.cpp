@@ -1,0 +1,568 @@
+#include "vcl/IniFiles.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using corvane_test::ReadFile;
+using corvane_test::WriteFile;
+using vcl::EIniFileException;
+using vcl::String;
+using vcl::TIniFile;
+
+using Names = std::vector<String>;
+
+struct TEntry {
+    const char* Section;
+    const char* Ident;
+    const char* Value;
+};
+
+// What the data component and two areas leave in a fresh file, each saving
+// through its own TIniFile.
+const TEntry WorkedEntries[] = {
+    {"ValueData", "Options1", "0 100 10 11111101"},
+    {"ValueData", "Options2", "20.0 100.0 12.5 10011111"},
+    {"ValueData", "Colors", "65535 16776960 -2147483633 8421504 255 8421504 16711680"},
+    {"Area1", "Items", "0.1 0.2 1.1"},
+    {"Area2", "Items", "0.2 0.-1"},
+};
+
+const char WorkedFile[] =
+    "[ValueData]\n"
+    "Options1=0 100 10 11111101\n"
+    "Options2=20.0 100.0 12.5 10011111\n"
+    "Colors=65535 16776960 -2147483633 8421504 255 8421504 16711680\n"
+    "[Area1]\n"
+    "Items=0.1 0.2 1.1\n"
+    "[Area2]\n"
+    "Items=0.2 0.-1\n";
+
+std::string WithCrlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void SaveWorkedExample(const String& path) {
+    for (const char* section : {"ValueData", "Area1", "Area2"}) {
+        TIniFile ini(path);
+        for (const TEntry& e : WorkedEntries)
+            if (String(e.Section) == section) ini.WriteString(e.Section, e.Ident, e.Value);
+        ini.UpdateFile();
+    }
+}
+
+// The message UpdateFile raised, or a note that it raised none.
+String RefusalOf(TIniFile& ini) {
+    try {
+        ini.UpdateFile();
+    } catch (const EIniFileException& e) {
+        return e.Message();
+    }
+    return "(no exception)";
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        FPath = FDir.filePath("settings.ini").toStdString();
+    }
+    void TearDown() override {
+        // Cases that make the folder or the file read-only undo it here too,
+        // so a failed case still lets the folder be removed.
+        ::chmod(FDir.path().toLocal8Bit().constData(), 0700);
+        ::chmod(FPath.c_str(), 0700);
+    }
+
+    Names Entries() const {
+        Names names;
+        const QStringList list =
+            QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : list) names.push_back(name.toStdString());
+        return names;
+    }
+
+    QTemporaryDir FDir;
+    String FPath;
+};
+
+TEST_F(IniFileTest, WorkedExampleIsWrittenByteForByteAndRewrittenUnchanged) {
+    SaveWorkedExample(FPath);
+    EXPECT_EQ(ReadFile(FPath), WorkedFile);
+
+    SaveWorkedExample(FPath);
+    EXPECT_EQ(ReadFile(FPath), WorkedFile);
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+TEST_F(IniFileTest, CrlfFileReadsTheSameValues) {
+    const std::string crlf = WithCrlf(WorkedFile);
+    WriteFile(FPath, crlf);
+
+    TIniFile ini(FPath);
+    for (const TEntry& e : WorkedEntries) {
+        SCOPED_TRACE(std::string(e.Section) + "/" + e.Ident);
+        EXPECT_EQ(ini.ReadString(e.Section, e.Ident, "missing"), e.Value);
+    }
+    Names sections, idents;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (Names{"ValueData", "Area1", "Area2"}));
+    ini.ReadSection("ValueData", idents);
+    EXPECT_EQ(idents, (Names{"Options1", "Options2", "Colors"}));
+
+    // The same values saved again change nothing, so the file keeps its
+    // line endings; a real change rewrites it with LF.
+    SaveWorkedExample(FPath);
+    EXPECT_EQ(ReadFile(FPath), crlf);
+
+    ini.WriteString("Area2", "Items", "0.2");
+    ini.UpdateFile();
+    std::string expected = WorkedFile;
+    expected.replace(expected.find("Items=0.2 0.-1"), 14, "Items=0.2");
+    EXPECT_EQ(ReadFile(FPath), expected);
+}
+
+TEST_F(IniFileTest, NamesCompareWithoutRegardToAsciiCase) {
+    WriteFile(FPath, "[ValueData]\nColors=1 2\n[Größe]\nk=v\n");
+    struct TCase {
+        const char* Section;
+        const char* Ident;
+        const char* Value;  // nullptr: not found
+    };
+    const TCase cases[] = {
+        {"ValueData", "Colors", "1 2"},   {"valuedata", "colors", "1 2"},
+        {"VALUEDATA", "COLORS", "1 2"},   {" vALUEdATA ", "\tcolors ", "1 2"},
+        {"größe", "K", "v"},              {"GRÖßE", "k", nullptr},  // only ASCII letters fold
+        {"ValueData", "Colour", nullptr},
+    };
+    TIniFile ini(FPath);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Ident);
+        EXPECT_EQ(ini.ValueExists(c.Section, c.Ident), c.Value != nullptr);
+        EXPECT_EQ(ini.ReadString(c.Section, c.Ident, "default"), c.Value ? c.Value : "default");
+    }
+
+    // A write in another spelling replaces the key in place and keeps the
+    // file's spelling of both names.
+    ini.WriteString("VALUEDATA", "COLORS", "3 4");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[ValueData]\nColors=3 4\n[Größe]\nk=v\n");
+}
+
+TEST_F(IniFileTest, UneditedLinesAreKeptVerbatimAndNewKeysGoAfterTheLastKeyOfTheirSection) {
+    WriteFile(FPath,
+              "; written by hand\n"
+              "preamble=kept\n"
+              "\n"
+              "  [First]  \n"
+              "  spaced key =  spaced value \n"
+              "junk line without an equals sign\n"
+              "a=1\n"
+              "; a comment closing the section\n"
+              "\n"
+              "[Second]\n"
+              "b=2\n"
+              "[first]\n"
+              "dup=in a second First\n"
+              "last line without a line ending");
+
+    TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadString("First", "spaced key", ""), "  spaced value ");
+    EXPECT_EQ(ini.ReadString("First", "dup", "first section wins"), "first section wins");
+    EXPECT_EQ(ini.ReadString("", "preamble", "not in a section"), "not in a section");
+
+    ini.WriteString("First", "spaced key", "  spaced value ");  // unchanged: line stays as it is
+    ini.WriteString("First", "a", "10");
+    ini.WriteString("First", "new", "n");
+    ini.WriteString("Second", "b", "2");
+    ini.WriteString("Third", "c", "3");
+    ini.UpdateFile();
+
+    EXPECT_EQ(ReadFile(FPath),
+              "; written by hand\n"
+              "preamble=kept\n"
+              "\n"
+              "  [First]  \n"
+              "  spaced key =  spaced value \n"
+              "junk line without an equals sign\n"
+              "a=10\n"
+              "new=n\n"
+              "; a comment closing the section\n"
+              "\n"
+              "[Second]\n"
+              "b=2\n"
+              "[first]\n"
+              "dup=in a second First\n"
+              "last line without a line ending\n"
+              "[Third]\n"
+              "c=3\n");
+}
+
+TEST_F(IniFileTest, NewKeyInASectionWithoutKeysFollowsItsHeader) {
+    WriteFile(FPath, "[Empty]\n; nothing yet\n[Next]\nx=1\n");
+    TIniFile ini(FPath);
+    EXPECT_TRUE(ini.SectionExists("empty"));
+    ini.WriteString("Empty", "k", "v");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[Empty]\nk=v\n; nothing yet\n[Next]\nx=1\n");
+}
+
+TEST_F(IniFileTest, MissingFilesSectionsAndKeysReadAsTheDefault) {
+    struct TCase {
+        const char* Name;
+        const char* Contents;  // nullptr: no file
+        const char* Section;
+        const char* Ident;
+    };
+    const TCase cases[] = {
+        {"no file", nullptr, "S", "k"},
+        {"empty file", "", "S", "k"},
+        {"no such section", "[T]\nk=v\n", "S", "k"},
+        {"no such key", "[S]\nj=v\n", "S", "k"},
+        {"key in another section", "[T]\nk=v\n[S]\n", "S", "k"},
+        {"key before any section", "k=v\n[S]\n", "S", "k"},
+        {"key commented out", "[S]\n;k=v\n", "S", "k"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::remove(FPath.c_str());
+        if (c.Contents) WriteFile(FPath, c.Contents);
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString(c.Section, c.Ident, "default"), "default");
+        EXPECT_EQ(ini.ReadInteger(c.Section, c.Ident, -5), -5);
+        EXPECT_FALSE(ini.ValueExists(c.Section, c.Ident));
+    }
+}
+
+TEST_F(IniFileTest, ReadIntegerFallsBackToTheDefaultOnText) {
+    WriteFile(FPath, "[S]\nnum=42\nneg=-2147483648\ntext=4x2\nempty=\n");
+    TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadInteger("S", "num", 7), 42);
+    EXPECT_EQ(ini.ReadInteger("S", "neg", 7), -2147483647 - 1);
+    EXPECT_EQ(ini.ReadInteger("S", "text", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("S", "empty", 7), 7);
+
+    ini.WriteInteger("S", "num", -3);
+    ini.UpdateFile();
+    EXPECT_EQ(TIniFile(FPath).ReadString("S", "num", ""), "-3");
+}
+
+TEST_F(IniFileTest, ValuesKeepTheirBlanks) {
+    const String values[] = {" 0.1 0.2", "0.1  0.2 ", "  ", ""};
+    for (const String& value : values) {
+        SCOPED_TRACE("'" + value + "'");
+        {
+            TIniFile ini(FPath);
+            ini.WriteString("Area", "Items", value);
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadFile(FPath), "[Area]\nItems=" + value + "\n");
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), value);
+        EXPECT_TRUE(ini.ValueExists("Area", "Items"));
+    }
+}
+
+TEST_F(IniFileTest, EditsReachTheDiskOnlyInUpdateFile) {
+    const std::string original = "[S]\nk=old\n";
+    WriteFile(FPath, original);
+    {
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", "new");
+        ini.WriteString("T", "j", "added");
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "new");
+        EXPECT_EQ(ini.ReadString("T", "j", ""), "added");
+        EXPECT_EQ(ReadFile(FPath), original);
+    }
+    EXPECT_EQ(ReadFile(FPath), original);  // the destructor did not write
+
+    const String missing = FDir.filePath("never.ini").toStdString();
+    {
+        TIniFile ini(missing);
+        ini.WriteString("S", "k", "v");
+    }
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+TEST_F(IniFileTest, SectionAndKeyListsEraseAndDelete) {
+    WriteFile(FPath, "[A]\nx=1\ny=2\nX=dup\n[B]\nz=3\n[a]\nw=4\n");
+    TIniFile ini(FPath);
+    Names names{"stale"};
+    ini.ReadSections(names);
+    EXPECT_EQ(names, (Names{"A", "B"}));
+    names = {"stale"};
+    ini.ReadSection("a", names);
+    EXPECT_EQ(names, (Names{"x", "y"}));
+    ini.ReadSection("none", names);
+    EXPECT_TRUE(names.empty());
+
+    ini.DeleteKey("A", "x");  // every line of the key goes, so no duplicate shows through
+    EXPECT_FALSE(ini.ValueExists("A", "x"));
+    EXPECT_EQ(ini.ReadString("A", "y", ""), "2");
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[A]\ny=2\n[a]\nw=4\n");
+
+    ini.EraseSection("A");  // both sections of the name
+    EXPECT_FALSE(ini.SectionExists("a"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "");
+}
+
+TEST_F(IniFileTest, TwoWritersOfOneFileLoseNothingOfEachOther) {
+    using Edit = std::function<void(TIniFile&)>;
+    struct TCase {
+        const char* Name;
+        Edit First;
+        Edit Second;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"different sections",
+         [](TIniFile& ini) { ini.WriteString("Area1", "Items", "0.1"); },
+         [](TIniFile& ini) { ini.WriteString("Area2", "Items", "0.2"); },
+         "[Common]\nk=v\n[Area1]\nItems=0.1\n[Area2]\nItems=0.2\n"},
+        {"different keys of one section",
+         [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
+         [](TIniFile& ini) { ini.WriteString("Common", "b", "2"); },
+         "[Common]\nk=v\na=1\nb=2\n"},
+        {"the same key: the later save wins",
+         [](TIniFile& ini) { ini.WriteString("Common", "k", "first"); },
+         [](TIniFile& ini) { ini.WriteString("Common", "k", "second"); },
+         "[Common]\nk=second\n"},
+        {"an erase replayed after the other's write",
+         [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
+         [](TIniFile& ini) {
+             ini.EraseSection("Common");
+             ini.WriteString("Other", "o", "1");
+         },
+         "[Other]\no=1\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(FPath, "[Common]\nk=v\n");
+        TIniFile first(FPath);
+        TIniFile second(FPath);
+        c.First(first);
+        c.Second(second);
+        first.UpdateFile();
+        second.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), c.Expected);
+        // The second writer's image is now the merged file.
+        EXPECT_EQ(TIniFile(FPath).ReadString("Common", "a", "-"), second.ReadString("Common", "a", "-"));
+        EXPECT_EQ(Entries(), Names{"settings.ini"});
+    }
+}
+
+TEST_F(IniFileTest, ByteOrderMarkIsReadPastAndKept) {
+    WriteFile(FPath, "\xEF\xBB\xBF[S]\r\nk=v\r\n");
+    TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "v");
+    ini.WriteString("S", "j", "w");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "\xEF\xBB\xBF[S]\nk=v\nj=w\n");
+}
+
+// Names and values that would read back as something else, or add lines of
+// their own, are refused when written.
+TEST_F(IniFileTest, EntriesThatCannotReadBackAreRefused) {
+    const std::string original = "[S]\nk=v\n";
+    WriteFile(FPath, original);
+    const TEntry cases[] = {
+        {"S", "k", "v\n[Injected]\nk=v"},
+        {"S", "k", "v\r"},
+        {"S", "a=b", "v"},
+        {"S", ";k", "v"},
+        {"S", "[k", "v]"},
+        {"S\n[T]", "k", "v"},
+        {"S", "k\nj", "v"},
+    };
+    TIniFile ini(FPath);
+    for (const TEntry& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Ident + "=" + c.Value);
+        EXPECT_THROW(ini.WriteString(c.Section, c.Ident, c.Value), EIniFileException);
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), original);
+    Names sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, Names{"S"});
+}
+
+// Each case makes the system (or the lock of another writer) refuse the save.
+// The refusal names the file, leaves its bytes and the folder as they were,
+// and keeps the edits, which the next save after the obstacle is gone writes.
+TEST_F(IniFileTest, RefusedSavesRaiseAndLeaveTheFileAsItWas) {
+    std::unique_ptr<QLockFile> otherWriter;
+    const std::string folder = FDir.path().toStdString();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Obstruct;
+        std::function<void()> Clear;
+    };
+    const TCase cases[] = {
+        {"read-only folder", [&] { ::chmod(folder.c_str(), 0555); }, [&] { ::chmod(folder.c_str(), 0700); }},
+        {"read-only file", [&] { ::chmod(FPath.c_str(), 0444); }, [&] { ::chmod(FPath.c_str(), 0644); }},
+        {"another writer holds the lock",
+         [&] {
+             otherWriter = std::make_unique<QLockFile>(QString::fromStdString(FPath + ".lock"));
+             ASSERT_TRUE(otherWriter->tryLock(0));
+         },
+         [&] { otherWriter.reset(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string original = "; keep\n[S]\nk=old\n";
+        WriteFile(FPath, original);
+        ::chmod(FPath.c_str(), 0644);
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", "new");
+        ini.WriteString("T", "j", "added");
+
+        c.Obstruct();
+        struct stat before {};
+        ASSERT_EQ(::stat(FPath.c_str(), &before), 0);
+        const Names entries = Entries();
+        EXPECT_EQ(RefusalOf(ini), "Unable to write to " + FPath);
+        struct stat after {};
+        ASSERT_EQ(::stat(FPath.c_str(), &after), 0);
+        EXPECT_EQ(ReadFile(FPath), original);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(Entries(), entries);
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "new");
+        c.Clear();
+
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), "; keep\n[S]\nk=new\n[T]\nj=added\n");
+    }
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced) {
+    // A folder in the file's place: it exists, but it cannot be read as a
+    // file, so writing only this object's edits would lose its contents.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(FPath + "/inside")));
+    TIniFile ini(FPath);
+    EXPECT_FALSE(ini.SectionExists("S"));
+    ini.WriteString("S", "k", "v");
+    EXPECT_EQ(RefusalOf(ini), "Unable to write to " + FPath);
+    EXPECT_TRUE(QDir(QString::fromStdString(FPath + "/inside")).exists());
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+TEST_F(IniFileTest, NamesThatNameNoFileAreRefused) {
+    const String names[] = {FPath + String(1, '\0') + "x", FDir.filePath("bad").toStdString() + "\xff.ini"};
+    for (const String& name : names) {
+        SCOPED_TRACE(name);
+        TIniFile ini(name);
+        EXPECT_EQ(ini.FileName(), name);
+        ini.WriteString("S", "k", "v");
+        EXPECT_THROW(ini.UpdateFile(), EIniFileException);
+        EXPECT_TRUE(Entries().empty());
+    }
+}
+
+// A file size limit makes the write fail part way. The process must survive
+// it (the host ignores SIGXFSZ, the library leaves signals alone), so it runs
+// in a child that the limit does not outlive.
+TEST_F(IniFileTest, FileSizeLimitIsRefusedAndLeavesTheFile) {
+    const std::string original = "[S]\nk=old\n";
+    WriteFile(FPath, original);
+    const String expected = "Unable to write to " + FPath;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};  // room for the lock file, not for the new contents
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            TIniFile ini(FPath);
+            ini.WriteString("S", "k", String(3 * 4096, 'x'));
+            ini.UpdateFile();
+            code = 10;
+        } catch (const EIniFileException& e) {
+            code = e.Message() == expected ? 0 : 11;
+        } catch (...) {
+            code = 12;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no exception, 11: another message, 12: another exception";
+    EXPECT_EQ(ReadFile(FPath), original);
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+TEST_F(IniFileTest, StaleLockDoesNotBlockTheSave) {
+    const std::string lockPath = FPath + ".lock";
+    struct TCase {
+        const char* Name;
+        std::function<void()> LeaveLock;
+    };
+    const TCase cases[] = {
+        {"left by a writer that died",
+         [&] {
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 QLockFile lock(QString::fromStdString(lockPath));
+                 ::_exit(lock.tryLock(0) ? 0 : 1);  // exits holding the lock
+             }
+             int status = 0;
+             ASSERT_EQ(::waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+         }},
+        {"of unknown origin and an hour old",
+         [&] {
+             WriteFile(lockPath, "not a lock file's contents\n");
+             timeval times[2] = {};
+             ::gettimeofday(&times[0], nullptr);
+             times[0].tv_sec -= 3600;
+             times[1] = times[0];
+             ASSERT_EQ(::utimes(lockPath.c_str(), times), 0);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(FPath, "[S]\nk=old\n");
+        c.LeaveLock();
+        ASSERT_EQ(Entries(), (Names{"settings.ini", "settings.ini.lock"}));
+
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", "new");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+        EXPECT_EQ(Entries(), Names{"settings.ini"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Classes: persistent objects, components with ownership and free
+// notification, events, and the registry of component classes.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "vcl/SysUtils.h"
+#include "vcl/System.h"
+
+namespace vcl {
+
+class TComponent;
+
+class TPersistent : public TObject {
+public:
+    // Copies the state of another object of a compatible class. The default
+    // refuses, as the VCL's does, with "Cannot assign a X to a Y".
+    virtual void Assign(const TPersistent& source);
+};
+
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum TComponentStateFlag { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = Set<TComponentStateFlag, 5>;
+
+enum TOperation { opInsert, opRemove };
+
+// An event taking the sender, like the VCL's TNotifyEvent method pointer.
+// Bound in code to any callable, or by name to a published method of a
+// component (the form reader does that); a handler bound by name remembers
+// the name so that the form writer can store it again.
+class TNotifyEvent {
+public:
+    TNotifyEvent() = default;
+    TNotifyEvent(std::nullptr_t) {}
+    template <typename C, typename M>
+    TNotifyEvent(C* target, void (M::*method)(TObject*))
+        : FCall([target, method](TObject* sender) { (target->*method)(sender); }) {}
+    explicit TNotifyEvent(std::function<void(TObject*)> call) : FCall(std::move(call)) {}
+
+    // Binds the published method `methodName` (a slot taking vcl::TObject*)
+    // of target; an empty event when target has no such method.
+    static TNotifyEvent ByName(TComponent* target, const String& methodName);
+
+    void operator()(TObject* sender) const {
+        if (FCall) FCall(sender);
+    }
+    explicit operator bool() const { return static_cast<bool>(FCall); }
+    const String& MethodName() const { return FMethodName; }
+    bool operator==(const TNotifyEvent& other) const {
+        return !FCall && !other.FCall;
+    }
+
+private:
+    std::function<void(TObject*)> FCall;
+    String FMethodName;
+};
+
+class TComponent;
+
+// What the registry knows of a component class: its name, its published
+// interface and its virtual constructor.
+struct TComponentClass {
+    const QMetaObject* Meta;
+    TComponent* (*Create)(TComponent* owner);
+};
+
+class TComponent : public QObject, public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(vcl::String Name READ Name WRITE SetName)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default:Tag", "0")
+
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    Integer ComponentCount() const { return static_cast<Integer>(FComponents.size()); }
+    TComponent* Components(Integer index) const;
+    TComponent* FindComponent(const String& name) const;
+
+    const String& Name() const { return FName; }
+    virtual void SetName(const String& name);
+    Integer Tag() const { return FTag; }
+    void SetTag(Integer tag) { FTag = tag; }
+
+    TComponentState ComponentState() const { return FComponentState; }
+    // Design state passes from an owner to everything it owns, as in the
+    // designer, where a dropped component is in design state from its
+    // constructor on.
+    void SetDesigning(bool designing);
+
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+
+    // After this, `component` is told (Notification with opRemove) when this
+    // component is destroyed.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
+    // The class name without namespace, "TCorvane" for untCorvane::TCorvane.
+    String ClassName() const;
+
+    // Called by the form reader once every property of the tree is read.
+    virtual void Loaded();
+    void BeginLoading();
+    void EndLoading();
+
+protected:
+    virtual void Notification(TComponent* component, TOperation operation);
+    void Destroying();
+    void DestroyComponents();
+
+private:
+    TComponent* FOwner = nullptr;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    String FName;
+    Integer FTag = 0;
+    TComponentState FComponentState;
+};
+
+// Code that the platform calls back (a widget event, a timer tick, a
+// signal) runs through PlatformCall: an exception that escapes it goes to the
+// handler the application installs (the Forms unit shows its message and the
+// program goes on, as the VCL does) instead of unwinding into the platform,
+// which cannot take it. Calls from code are not wrapped: their exceptions
+// reach their callers.
+using TPlatformExceptionHandler = void (*)(const std::exception& e);
+void SetPlatformExceptionHandler(TPlatformExceptionHandler handler);
+void HandlePlatformException(const std::exception& e) noexcept;
+
+template <typename F>
+void PlatformCall(F&& call) noexcept {
+    try {
+        std::forward<F>(call)();
+    } catch (const std::exception& e) {
+        HandlePlatformException(e);
+    } catch (...) {
+        HandlePlatformException(Exception("Unknown exception"));
+    }
+}
+
+// The registry of component classes the form reader and the designer
+// create by name.
+void RegisterClass(const TComponentClass* componentClass);
+const TComponentClass* FindClass(const String& name);
+std::vector<const TComponentClass*> RegisteredClasses();
+
+template <typename T>
+const TComponentClass* ClassOf() {
+    static const TComponentClass info{
+        &T::staticMetaObject,
+        [](TComponent* owner) -> TComponent* { return new T(owner); }};
+    return &info;
+}
+
+// The class name without namespace: "TCorvane" for untCorvane::TCorvane.
+String ClassNameOf(const QMetaObject* meta);
+inline String ClassNameOf(const TComponentClass* c) { return ClassNameOf(c->Meta); }
+
+}  // namespace vcl
+
+Q_DECLARE_METATYPE(vcl::TNotifyEvent)
+Q_DECLARE_METATYPE(vcl::TObject*)

@@ -1,0 +1,366 @@
+#include "vcl/IniFiles.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <optional>
+
+namespace vcl {
+
+namespace {
+
+// How long UpdateFile waits for another writer to finish, and the age at
+// which a lock whose owner cannot be identified is taken to be left over
+// from a crash. A lock whose owner process is known to be dead is taken over
+// at once, whatever its age; a save holds the lock for milliseconds.
+constexpr int LockWaitMs = 3000;
+constexpr int StaleLockMs = 30000;
+
+const char Utf8Bom[] = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+String TrimBlanks(const String& s) {
+    std::size_t begin = 0, end = s.size();
+    while (begin < end && IsBlank(s[begin])) ++begin;
+    while (end > begin && IsBlank(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const String& a, const String& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool HasLineBreak(const String& s) { return s.find_first_of("\r\n") != String::npos; }
+
+struct TLine {
+    enum class TKind { Section, Key, Other };
+    TKind Kind = TKind::Other;
+    String Text;   // the line as read, less its line ending; written back as it stands
+    String Name;   // section or key name, trimmed
+    String Value;  // a key's value: everything after the first "="
+};
+
+TLine ParseLine(String text) {
+    TLine line;
+    const String trimmed = TrimBlanks(text);
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+        line.Kind = TLine::TKind::Section;
+        line.Name = TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
+    } else if (!trimmed.empty() && trimmed.front() != ';') {
+        const std::size_t eq = text.find('=');
+        if (eq != String::npos) {
+            line.Kind = TLine::TKind::Key;
+            line.Name = TrimBlanks(text.substr(0, eq));
+            line.Value = text.substr(eq + 1);
+        }
+    }
+    line.Text = std::move(text);
+    return line;
+}
+
+TLine SectionLine(const String& name) { return ParseLine("[" + name + "]"); }
+TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + value); }
+
+struct TImage {
+    bool Bom = false;
+    std::vector<TLine> Lines;
+};
+
+TImage Parse(const QByteArray& bytes) {
+    TImage image;
+    String text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::size_t pos = 0;
+    if (text.compare(0, 3, Utf8Bom) == 0) {
+        image.Bom = true;
+        pos = 3;
+    }
+    while (pos < text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == String::npos) eol = text.size();
+        std::size_t end = eol;
+        if (end > pos && text[end - 1] == '\r') --end;
+        image.Lines.push_back(ParseLine(text.substr(pos, end - pos)));
+        pos = eol + 1;
+    }
+    return image;
+}
+
+QByteArray Serialize(const TImage& image) {
+    QByteArray out;
+    if (image.Bom) out.append(Utf8Bom);
+    for (const TLine& line : image.Lines) {
+        out.append(line.Text.data(), static_cast<qsizetype>(line.Text.size()));
+        out.append('\n');
+    }
+    return out;
+}
+
+constexpr std::size_t None = static_cast<std::size_t>(-1);
+
+std::size_t FindSection(const TImage& image, const String& name, std::size_t from = 0) {
+    for (std::size_t i = from; i < image.Lines.size(); ++i) {
+        const TLine& line = image.Lines[i];
+        if (line.Kind == TLine::TKind::Section && SameName(line.Name, name)) return i;
+    }
+    return None;
+}
+
+// One past the last line of the section whose header is at index header.
+std::size_t SectionEnd(const TImage& image, std::size_t header) {
+    std::size_t i = header + 1;
+    while (i < image.Lines.size() && image.Lines[i].Kind != TLine::TKind::Section) ++i;
+    return i;
+}
+
+std::size_t FindKey(const TImage& image, const String& section, const String& ident) {
+    const std::size_t header = FindSection(image, section);
+    if (header == None) return None;
+    const std::size_t end = SectionEnd(image, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const TLine& line = image.Lines[i];
+        if (line.Kind == TLine::TKind::Key && SameName(line.Name, ident)) return i;
+    }
+    return None;
+}
+
+struct TEdit {
+    enum class TOp { Write, DeleteKey, EraseSection };
+    TOp Op;
+    String Section;
+    String Ident;
+    String Value;
+};
+
+void Apply(TImage& image, const TEdit& edit) {
+    auto& lines = image.Lines;
+    switch (edit.Op) {
+    case TEdit::TOp::Write: {
+        const std::size_t header = FindSection(image, edit.Section);
+        if (header == None) {
+            lines.push_back(SectionLine(edit.Section));
+            lines.push_back(KeyLine(edit.Ident, edit.Value));
+            return;
+        }
+        const std::size_t key = FindKey(image, edit.Section, edit.Ident);
+        if (key != None) {
+            if (lines[key].Value != edit.Value) lines[key] = KeyLine(lines[key].Name, edit.Value);
+            return;
+        }
+        const std::size_t end = SectionEnd(image, header);
+        std::size_t at = header + 1;
+        for (std::size_t i = header + 1; i < end; ++i)
+            if (lines[i].Kind == TLine::TKind::Key) at = i + 1;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), KeyLine(edit.Ident, edit.Value));
+        return;
+    }
+    case TEdit::TOp::DeleteKey: {
+        const std::size_t header = FindSection(image, edit.Section);
+        if (header == None) return;
+        std::size_t end = SectionEnd(image, header);
+        for (std::size_t i = header + 1; i < end;) {
+            if (lines[i].Kind == TLine::TKind::Key && SameName(lines[i].Name, edit.Ident)) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                --end;
+            } else {
+                ++i;
+            }
+        }
+        return;
+    }
+    case TEdit::TOp::EraseSection: {
+        std::size_t header;
+        while ((header = FindSection(image, edit.Section)) != None)
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                        lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(image, header)));
+        return;
+    }
+    }
+}
+
+// The absolute path of fileName, or nothing when the name cannot stand for a
+// file: a NUL would cut the path short, and bytes that are not UTF-8 would
+// come out of Qt as a different name.
+std::optional<QString> PathOf(const String& fileName) {
+    if (fileName.empty() || fileName.find('\0') != String::npos) return std::nullopt;
+    const QString name = QString::fromStdString(fileName);
+    const QByteArray encoded = QFile::encodeName(name);
+    if (String(encoded.constData(), static_cast<std::size_t>(encoded.size())) != fileName) return std::nullopt;
+    return QFileInfo(name).absoluteFilePath();
+}
+
+// Reads the whole file: an empty image when it does not exist, nothing when
+// it exists and cannot be read.
+std::optional<TImage> ReadImage(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return TImage{};
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return Parse(bytes);
+}
+
+// Whether path may be written to: the system's own verdict, and beyond it,
+// a file or folder that nobody may write is read-only even for a process
+// with administrator rights, which the system would let through.
+bool MayWrite(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) return errno == ENOENT;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(native.constData(), W_OK) == 0;
+}
+
+}  // namespace
+
+struct TIniFile::TState {
+    std::optional<QString> Path;  // absolute; empty when the name names no file
+    String ShownPath;             // the path as error messages give it
+    TImage Image;                 // the file as last read, with the pending edits applied
+    std::vector<TEdit> Pending;   // edits since the last successful UpdateFile, in order
+
+    [[noreturn]] void Refuse() const { throw EIniFileException("Unable to write to " + ShownPath); }
+};
+
+TIniFile::TIniFile(const String& fileName) : FFileName(fileName), FState(std::make_unique<TState>()) {
+    FState->Path = PathOf(fileName);
+    FState->ShownPath = FState->Path ? FState->Path->toStdString() : fileName;
+    if (FState->Path) {
+        if (std::optional<TImage> image = ReadImage(*FState->Path)) FState->Image = std::move(*image);
+    }
+}
+
+TIniFile::~TIniFile() = default;
+
+const String& TIniFile::FileName() const { return FFileName; }
+
+String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue) const {
+    const std::size_t key = FindKey(FState->Image, TrimBlanks(section), TrimBlanks(ident));
+    return key == None ? defaultValue : FState->Image.Lines[key].Value;
+}
+
+void TIniFile::WriteString(const String& section, const String& ident, const String& value) {
+    const String sectionName = TrimBlanks(section);
+    const String keyName = TrimBlanks(ident);
+    if (HasLineBreak(sectionName))
+        throw EIniFileException("Invalid section name \"" + sectionName + "\" for " + FState->ShownPath);
+    const TLine probe = KeyLine(keyName, value);
+    if (HasLineBreak(keyName) || probe.Kind != TLine::TKind::Key || probe.Name != keyName)
+        throw EIniFileException("Invalid key name \"" + keyName + "\" for " + FState->ShownPath);
+    if (HasLineBreak(value) || probe.Value != value)
+        throw EIniFileException("Invalid value for " + keyName + " in [" + sectionName + "] of " +
+                                FState->ShownPath + ": a value cannot hold a line break");
+    TEdit edit{TEdit::TOp::Write, sectionName, keyName, value};
+    Apply(FState->Image, edit);
+    FState->Pending.push_back(std::move(edit));
+}
+
+Integer TIniFile::ReadInteger(const String& section, const String& ident, Integer defaultValue) const {
+    return StrToIntDef(ReadString(section, ident, String()), defaultValue);
+}
+
+void TIniFile::WriteInteger(const String& section, const String& ident, Integer value) {
+    WriteString(section, ident, std::to_string(value));
+}
+
+bool TIniFile::SectionExists(const String& section) const {
+    return FindSection(FState->Image, TrimBlanks(section)) != None;
+}
+
+bool TIniFile::ValueExists(const String& section, const String& ident) const {
+    return FindKey(FState->Image, TrimBlanks(section), TrimBlanks(ident)) != None;
+}
+
+void TIniFile::ReadSection(const String& section, std::vector<String>& idents) const {
+    idents.clear();
+    const TImage& image = FState->Image;
+    const std::size_t header = FindSection(image, TrimBlanks(section));
+    if (header == None) return;
+    const std::size_t end = SectionEnd(image, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const TLine& line = image.Lines[i];
+        if (line.Kind != TLine::TKind::Key) continue;
+        bool seen = false;
+        for (const String& ident : idents) seen = seen || SameName(ident, line.Name);
+        if (!seen) idents.push_back(line.Name);
+    }
+}
+
+void TIniFile::ReadSections(std::vector<String>& sections) const {
+    sections.clear();
+    for (const TLine& line : FState->Image.Lines) {
+        if (line.Kind != TLine::TKind::Section) continue;
+        bool seen = false;
+        for (const String& section : sections) seen = seen || SameName(section, line.Name);
+        if (!seen) sections.push_back(line.Name);
+    }
+}
+
+void TIniFile::EraseSection(const String& section) {
+    TEdit edit{TEdit::TOp::EraseSection, TrimBlanks(section), String(), String()};
+    Apply(FState->Image, edit);
+    FState->Pending.push_back(std::move(edit));
+}
+
+void TIniFile::DeleteKey(const String& section, const String& ident) {
+    TEdit edit{TEdit::TOp::DeleteKey, TrimBlanks(section), TrimBlanks(ident), String()};
+    Apply(FState->Image, edit);
+    FState->Pending.push_back(std::move(edit));
+}
+
+void TIniFile::UpdateFile() {
+    TState& state = *FState;
+    if (!state.Path) state.Refuse();
+    const QString& path = *state.Path;
+
+    if (!MayWrite(QFileInfo(path).absolutePath())) state.Refuse();
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(StaleLockMs);
+    if (!lock.tryLock(LockWaitMs)) state.Refuse();
+
+    // Another program may have saved since this object read the file: start
+    // from what is on disk now and replay this object's edits on it.
+    std::optional<TImage> onDisk = ReadImage(path);
+    if (!onDisk) state.Refuse();
+    const QByteArray before = Serialize(*onDisk);
+    TImage merged = std::move(*onDisk);
+    for (const TEdit& edit : state.Pending) Apply(merged, edit);
+    const QByteArray after = Serialize(merged);
+
+    if (after != before) {
+        if (!MayWrite(path)) state.Refuse();
+        // Without the direct-write fallback, QSaveFile only ever puts a new
+        // file in the old one's place. It must be unbuffered and every byte
+        // accounted for here: QSaveFile (Qt 6.4) loses an error that only
+        // shows when commit() flushes its buffer, and would then put a
+        // truncated file in place (a write cut short by the file size limit
+        // does exactly that).
+        QSaveFile file(path);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) state.Refuse();
+        if (file.write(after) != after.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+            file.cancelWriting();
+            state.Refuse();
+        }
+        if (!file.commit()) state.Refuse();
+    }
+
+    state.Image = std::move(merged);
+    state.Pending.clear();
+}
+
+}  // namespace vcl

@@ -1,0 +1,108 @@
+// IniFiles: the settings file.
+//
+// A TIniFile holds an image of one ini file in memory: it reads the file once
+// when it is created, and reads and writes go to that image. The file on disk
+// changes only in UpdateFile, never in the destructor. UpdateFile takes the
+// lock file "<file>.lock" (a lock left by a writer that died is taken over; a
+// live writer is waited for up to a few seconds), reads the file again as it
+// is at that moment, replays this object's edits on it in the order they were
+// made, so that two programs saving different sections or keys lose nothing
+// of each other, and replaces the file atomically: a crash leaves the old file
+// or the new one, never a mixture. A write the system refuses raises
+// EIniFileException "Unable to write to <full path>" and leaves the file
+// exactly as it was, with the edits still pending. Section and key names
+// compare without regard to ASCII letter case; files are read with LF or CRLF
+// line endings and written with LF. The lines this object does not edit
+// (comments, blank lines, other sections, lines it cannot parse) are written
+// back exactly as they were read.
+//
+// The finer points:
+// - A line whose text, less surrounding blanks, is "[name]" opens the section
+//   "name" (inner blanks are trimmed as well). A line holding "=" is a key:
+//   the name is the text before the first "=" less blanks, the value is
+//   everything after it, kept as it stands (leading and trailing blanks are
+//   part of the value). A line beginning with ";" is a comment. Keys before
+//   the first section are kept but cannot be read or written. When a section
+//   or key appears twice, the first one counts.
+// - Writing a key that exists replaces its line in place, keeping the
+//   spelling of the name found in the file; writing the value it already has
+//   leaves the line untouched. A new key goes right after the last key line
+//   of its section, so comments and blank lines that close the section stay
+//   below it; a new section goes at the end of the file as "[name]" and its
+//   keys. Written lines are "key=value" without blanks around "=".
+// - A name or value that could not be read back as written (a line break in
+//   any of them, "=" in a key name, a key name beginning with ";", a key line
+//   that would read as a section header) is refused by WriteString with
+//   EIniFileException, so no value can add lines, keys or sections of its own
+//   to the file.
+// - A file that exists but cannot be read (a folder in its place, no read
+//   permission) is never replaced: UpdateFile refuses it.
+// - UpdateFile writes only when the edits change the file's text; when they
+//   do not (the same values written again, or no edits), the file is left as
+//   it is, line endings included.
+// - Beyond what the system enforces, UpdateFile refuses a file or folder that
+//   has no write permission bit at all, so a read-only settings file stays
+//   untouched even in a program running with administrator rights.
+// - A file that grows past the process's file size limit is refused like any
+//   other write error, provided the host ignores SIGXFSZ (the library leaves
+//   signal handling alone).
+// - The file name is taken as a path, made absolute against the working
+//   directory when the object is created. A name that is empty, is not valid
+//   UTF-8 or holds a NUL character names no file: it reads as empty and is refused on
+//   writing. The contents of the file never influence which file is written.
+// - An object is meant for one thread at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/SysUtils.h"
+#include "vcl/System.h"
+
+namespace vcl {
+
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TIniFile : public TObject {
+public:
+    // Reads the file if it exists; a file that is missing or cannot be read
+    // starts as an empty file.
+    explicit TIniFile(const String& fileName);
+    // Never writes and never throws: edits not flushed by UpdateFile are lost.
+    ~TIniFile() override;
+
+    // The name as it was given to the constructor.
+    const String& FileName() const;
+
+    String ReadString(const String& section, const String& ident, const String& defaultValue) const;
+    void WriteString(const String& section, const String& ident, const String& value);
+    // A value that is not an integer reads as defaultValue.
+    Integer ReadInteger(const String& section, const String& ident, Integer defaultValue) const;
+    void WriteInteger(const String& section, const String& ident, Integer value);
+
+    // True when the section's header is in the file, even with no keys.
+    bool SectionExists(const String& section) const;
+    bool ValueExists(const String& section, const String& ident) const;
+    // The key names of the section in file order; cleared first.
+    void ReadSection(const String& section, std::vector<String>& idents) const;
+    // The section names in file order; cleared first.
+    void ReadSections(std::vector<String>& sections) const;
+    // Removes every section of that name with all its lines.
+    void EraseSection(const String& section);
+    // Removes every line of the key in its section.
+    void DeleteKey(const String& section, const String& ident);
+
+    // Merges the edits made since the last successful UpdateFile into the
+    // file on disk, as described above.
+    void UpdateFile();
+
+private:
+    struct TState;
+    String FFileName;
+    std::unique_ptr<TState> FState;
+};
+
+}  // namespace vcl

@@ -1,0 +1,108 @@
+// SysUtils: exceptions, the format routine and the conversions between
+// numbers and text.
+#pragma once
+
+#include <exception>
+#include <initializer_list>
+
+#include "vcl/System.h"
+
+namespace vcl {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(String message) : FMessage(std::move(message)) {}
+    const String& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    String FMessage;
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One argument of Format, as the VCL's "array of const" carries it: the kind
+// travels with the value, so every conversion can be checked against it.
+class TVarRec {
+public:
+    enum class Kind { Integer, Int64, Extended, String, Pointer };
+
+    TVarRec(int v) : FKind(Kind::Integer), FInt(v) {}
+    TVarRec(unsigned v) : FKind(Kind::Int64), FInt(static_cast<Int64>(v)) {}
+    TVarRec(long v) : FKind(Kind::Int64), FInt(v) {}
+    TVarRec(long long v) : FKind(Kind::Int64), FInt(v) {}
+    TVarRec(double v) : FKind(Kind::Extended), FFloat(v) {}
+    TVarRec(float v) : FKind(Kind::Extended), FFloat(v) {}
+    TVarRec(const String& v) : FKind(Kind::String), FString(&v) {}
+    TVarRec(const char* v) : FKind(Kind::String), FChars(v ? v : "") {}
+    TVarRec(const void* v) : FKind(Kind::Pointer), FPointer(v) {}
+
+    Kind VType() const { return FKind; }
+    Int64 AsInt64() const { return FInt; }
+    double AsExtended() const { return FFloat; }
+    String AsString() const { return FString ? *FString : String(FChars); }
+    const void* AsPointer() const { return FPointer; }
+
+private:
+    Kind FKind;
+    Int64 FInt = 0;
+    double FFloat = 0.0;
+    const String* FString = nullptr;
+    const char* FChars = "";
+    const void* FPointer = nullptr;
+};
+
+// Format with the Delphi syntax: "%" [index ":"] ["-"] [width] ["." prec] type,
+// types d u x e f g n m p s and "%%"; "*" takes a width or precision from the
+// arguments. A conversion that does not match its argument, a missing
+// argument or a malformed specifier raises EConvertError. Widths and
+// precisions are bounded so that no format string can make the result huge.
+String Format(const String& format, std::initializer_list<TVarRec> args);
+
+// The locale's conventions that the conversions use. DecimalSeparator starts
+// from the user's locale; tests and hosts may change it.
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+    char ThousandSeparator = ',';
+};
+extern TFormatSettings FormatSettings;
+
+// Reads the user's locale again into FormatSettings (done once at start-up).
+void GetLocaleFormatSettings();
+
+String Trim(const String& s);
+String TrimLeft(const String& s);
+String TrimRight(const String& s);
+String UpperCase(const String& s);
+String LowerCase(const String& s);
+int CompareText(const String& a, const String& b);
+bool SameText(const String& a, const String& b);
+
+String IntToStr(Int64 value);
+String IntToHex(Int64 value, int digits);
+Integer StrToInt(const String& s);
+Integer StrToIntDef(const String& s, Integer defaultValue);
+double StrToFloat(const String& s);
+bool TryStrToFloat(const String& s, double& value);
+// General format with 15 significant digits: the shortest text that shows
+// the value, in the locale's decimal notation.
+String FloatToStr(double value);
+
+String ChangeFileExt(const String& fileName, const String& extension);
+String ExtractFileName(const String& fileName);
+String ExtractFilePath(const String& fileName);
+bool FileExists(const String& fileName);
+
+// The full path of the running executable.
+String ExecutablePath();
+
+// The run-time library's generator: uniform in 0 .. range - 1, never seeded
+// unless Randomize is called, so every run sees the same sequence.
+Integer Random(Integer range);
+void Randomize();
+extern Cardinal RandSeed;
+
+}  // namespace vcl
