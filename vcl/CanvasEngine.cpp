@@ -1,0 +1,254 @@
+#include "vcl/CanvasEngine.h"
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "vcl/GlyphCache.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr unsigned kUnderline = 1u << fsUnderline;
+constexpr unsigned kStrikeOut = 1u << fsStrikeOut;
+
+Integer ClampToInteger(std::int64_t v) {
+    return static_cast<Integer>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+TRect Rect64(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return TRect{ClampToInteger(left), ClampToInteger(top), ClampToInteger(right), ClampToInteger(bottom)};
+}
+
+}  // namespace
+
+TCanvasEngine::TCanvasEngine() = default;
+TCanvasEngine::~TCanvasEngine() = default;
+
+void TCanvasEngine::SetTarget(QImage* image) {
+    Materialize();
+    FTarget = image;
+    FJoinValid = false;
+}
+
+bool TCanvasEngine::HasPixels() const { return FTarget && !FTarget->isNull() && FTarget->depth() == 32; }
+
+void TCanvasEngine::SetPendingFill(std::uint32_t pixel) {
+    if (!HasPixels()) return;
+    Hold(Rect(0, 0, FTarget->width(), FTarget->height()), pixel);
+}
+
+void TCanvasEngine::Materialize() {
+    if (FHeld.empty()) return;
+    raster::Surface s;
+    if (Acquire(s))
+        for (const HeldFill& f : FHeld) raster::FillRect(s, f.Rect, f.Pixel);
+    FHeld.clear();
+}
+
+void TCanvasEngine::Hold(const TRect& rect, std::uint32_t pixel) {
+    // Enough for a paint's fills; past that the fills are painted so that
+    // the cutting below stays cheap.
+    constexpr std::size_t kMostHeld = 64;
+    if (FHeld.size() >= kMostHeld) Materialize();
+    // Every held fill gives up what the new one covers, keeping at most four
+    // pieces: the bands above and below it and the parts left and right.
+    FPieces.clear();
+    std::size_t n = FHeld.size();
+    for (std::size_t i = 0; i < n;) {
+        const TRect p = FHeld[i].Rect;
+        if (p.Left >= rect.Right || rect.Left >= p.Right || p.Top >= rect.Bottom || rect.Top >= p.Bottom) {
+            ++i;
+            continue;
+        }
+        const std::uint32_t colour = FHeld[i].Pixel;
+        if (p.Top < rect.Top) FPieces.push_back({Rect(p.Left, p.Top, p.Right, rect.Top), colour});
+        if (rect.Bottom < p.Bottom) FPieces.push_back({Rect(p.Left, rect.Bottom, p.Right, p.Bottom), colour});
+        const Integer top = std::max(p.Top, rect.Top), bottom = std::min(p.Bottom, rect.Bottom);
+        if (p.Left < rect.Left) FPieces.push_back({Rect(p.Left, top, rect.Left, bottom), colour});
+        if (rect.Right < p.Right) FPieces.push_back({Rect(rect.Right, top, p.Right, bottom), colour});
+        FHeld[i] = FHeld.back();
+        FHeld.pop_back();
+        --n;
+    }
+    FHeld.insert(FHeld.end(), FPieces.begin(), FPieces.end());
+    FHeld.push_back({rect, pixel});
+}
+
+bool TCanvasEngine::Acquire(raster::Surface& s) {
+    if (!HasPixels()) return false;
+    // bits() detaches an image that shares its pixels with a copy, so a
+    // copy taken earlier keeps what it showed.
+    s.Bits = reinterpret_cast<std::uint32_t*>(FTarget->bits());
+    s.Width = FTarget->width();
+    s.Height = FTarget->height();
+    s.Stride = FTarget->bytesPerLine() / 4;
+    return s.Bits != nullptr;
+}
+
+void TCanvasEngine::FillRect(const TRect& rect, std::uint32_t pixel) {
+    FJoinValid = false;
+    if (!HasPixels()) return;
+    const TRect r = raster::Intersect(rect, Rect(0, 0, FTarget->width(), FTarget->height()));
+    if (r.IsEmpty()) return;
+    if (FDeferFills) {
+        Hold(r, pixel);
+        return;
+    }
+    Materialize();
+    raster::Surface s;
+    if (Acquire(s)) raster::FillRect(s, r, pixel);
+}
+
+void TCanvasEngine::Line(TPoint from, TPoint to, int width, std::uint32_t pixel) {
+    // A segment of no length draws nothing and leaves the path as it was.
+    if (from == to) return;
+    const bool join = FJoinValid && FJoinAt == from && FJoinWidth == width && FJoinPixel == pixel;
+    FJoinValid = true;
+    FJoinAt = to;
+    FJoinWidth = width;
+    FJoinPixel = pixel;
+    Materialize();
+    raster::Surface s;
+    if (!Acquire(s)) return;
+    raster::DrawLine(s, s.Bounds(), from, to, width, pixel);
+    if (join) raster::FillJoin(s, s.Bounds(), from, width, pixel);
+}
+
+const text::FontFace* TCanvasEngine::Face(const TFont& font) {
+    const Integer size = std::min(font.PixelSize(), text::kMaxPixelSize);
+    if (size <= 0) return nullptr;
+    const unsigned style = font.Style().ToBits();
+    const bool fixed = font.Pitch() == fpFixed;
+    if (FFace && size == FFaceSize && style == FFaceStyle && fixed == FFaceFixed && font.Name() == FFaceName)
+        return FFace.get();
+    FFace = text::FindFont(text::FontKey{font.Name(), size, style, fixed});
+    FFaceName = font.Name();
+    FFaceSize = size;
+    FFaceStyle = style;
+    FFaceFixed = fixed;
+    return FFace.get();
+}
+
+TSize TCanvasEngine::Measure(const String& text, const TFont& font) {
+    if (text.empty()) return TSize{};
+    const text::FontFace* face = Face(font);
+    if (!face) return TSize{};
+    return TSize{text::Shape(*face, text)->Width, face->Height};
+}
+
+void TCanvasEngine::Text(Integer x, Integer y, const TRect* clip, const String& string, const TFont& font,
+                         const std::uint32_t* background) {
+    FJoinValid = false;
+    if (string.empty()) return;
+    const text::FontFace* face = Face(font);
+    if (!face) return;
+    Materialize();
+    raster::Surface s;
+    if (!Acquire(s)) return;
+    const TRect box = clip ? raster::Intersect(*clip, s.Bounds()) : s.Bounds();
+    if (box.IsEmpty()) return;
+    const std::shared_ptr<const text::ShapedText> shaped = text::Shape(*face, string);
+    const std::int64_t right = std::int64_t(x) + shaped->Width;
+    if (background)
+        raster::FillRect(s, raster::Intersect(Rect64(x, y, right, std::int64_t(y) + face->Height), box), *background);
+
+    const std::uint32_t pixel = ColorToPixel(font.Color());
+    const std::int64_t baseline = std::int64_t(y) + face->Ascent;
+    // No glyph reaches further from its origin than this; glyphs whose
+    // origin lies further outside the clip are not looked at.
+    const std::int64_t reach = 2 * std::int64_t(face->Key.PixelSize) + 16;
+    for (const text::ShapedGlyph& g : shaped->Glyphs) {
+        const std::int64_t gx = std::int64_t(x) * 64 + g.X64;
+        const std::int64_t gy = baseline * 64 + g.Y64;
+        std::int64_t px = gx >> 6;
+        const std::int64_t py = gy >> 6;
+        if (px + reach < box.Left || px - reach >= box.Right || py + reach < box.Top || py - reach >= box.Bottom)
+            continue;
+        int fx = static_cast<int>(gx & 63);
+        const int fy = static_cast<int>(gy & 63);
+        if (face->QuarterPixel) {
+            // Qt places a cached glyph at the quarter pixel below its
+            // position plus 1/64; the glyph is the same anywhere within one.
+            int quarter = (fx + 1) >> 4;
+            if (quarter == 4) {
+                ++px;
+                quarter = 0;
+            }
+            fx = quarter * 16;
+        }
+        if (const raster::CoverageMask* mask = text::FindGlyph(*face, g.Face, g.Index, fx, fy))
+            raster::PaintMask(s, box, *mask, static_cast<int>(px), static_cast<int>(py), pixel);
+        else
+            DrawGlyphDirect(box, face->Face(g.Face), g.Index, gx, gy, pixel);
+    }
+
+    const unsigned style = font.Style().ToBits();
+    if (style & kUnderline) {
+        const std::int64_t top = baseline + face->UnderlinePos;
+        raster::FillRect(s, raster::Intersect(Rect64(x, top, right, top + face->LineWidth), box), pixel);
+    }
+    if (style & kStrikeOut) {
+        const std::int64_t top = baseline - face->StrikeOutPos - face->LineWidth / 2;
+        raster::FillRect(s, raster::Intersect(Rect64(x, top, right, top + face->LineWidth), box), pixel);
+    }
+}
+
+void TCanvasEngine::Underline(Integer x, Integer y, Integer width, const TRect* clip, const TFont& font) {
+    FJoinValid = false;
+    const text::FontFace* face = Face(font);
+    if (!face) return;
+    Materialize();
+    raster::Surface s;
+    if (!Acquire(s)) return;
+    const TRect box = clip ? raster::Intersect(*clip, s.Bounds()) : s.Bounds();
+    const std::int64_t top = std::int64_t(y) + face->Ascent + face->UnderlinePos;
+    raster::FillRect(s, raster::Intersect(Rect64(x, top, std::int64_t(x) + width, top + face->LineWidth), box),
+                     ColorToPixel(font.Color()));
+}
+
+void TCanvasEngine::DrawGlyphDirect(const TRect& clip, const QRawFont& face, std::uint32_t index, std::int64_t x64,
+                                    std::int64_t y64, std::uint32_t pixel) {
+    // Only glyphs too large to render off-screen come here, drawn by Qt
+    // from their outlines straight into the clipped target.
+    QPainter painter(FTarget);
+    painter.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+    painter.setPen(QColor::fromRgba(pixel));
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes({index});
+    run.setPositions({QPointF(0, 0)});
+    painter.drawGlyphRun(QPointF(x64 / 64.0, y64 / 64.0), run);
+}
+
+void TCanvasEngine::CopyFrom(const TRect& dest, TCanvasEngine& source, const TRect& sourceRect) {
+    FJoinValid = false;
+    source.Materialize();
+    if (!HasPixels() || !source.HasPixels()) return;
+    // A whole image onto a whole image of the same size and format shares
+    // the pixels instead of copying them: the image that is drawn into next
+    // copies them first (a paint's bitmap never is, it is freed).
+    const TRect whole = Rect(0, 0, FTarget->width(), FTarget->height());
+    if (FTarget != source.FTarget && dest == whole && sourceRect == whole &&
+        source.FTarget->size() == FTarget->size() && source.FTarget->format() == FTarget->format()) {
+        FHeld.clear();
+        *FTarget = *source.FTarget;
+        return;
+    }
+    Materialize();
+    raster::Surface from, to;
+    if (!source.Acquire(from) || !Acquire(to)) return;
+    raster::CopyPixels(to, dest, from, sourceRect);
+}
+
+TColor TCanvasEngine::Pixel(Integer x, Integer y) {
+    Materialize();
+    if (!FTarget || FTarget->isNull() || x < 0 || y < 0 || x >= FTarget->width() || y >= FTarget->height()) return -1;
+    const QRgb p = FTarget->pixel(x, y);
+    return static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+}  // namespace vcl

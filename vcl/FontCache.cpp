@@ -1,0 +1,242 @@
+#include "vcl/FontCache.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include "vcl/GlyphCache.h"
+#include "vcl/LruCache.h"
+
+namespace vcl::text {
+
+namespace {
+
+constexpr std::size_t kFontCap = 64;
+constexpr std::size_t kLayoutCap = 4096;
+constexpr std::size_t kLayoutByteCap = std::size_t(4) << 20;
+// Qt's own glyph cache holds glyphs up to this pixel size.
+constexpr int kQtCachedGlyphSize = 64;
+// The size at which a family's ratio of line height to pixel size is read.
+constexpr int kReferencePixelSize = 1000;
+
+// These flags are the TFontStyle ordinals as bits.
+constexpr unsigned kBold = 1u << 0, kItalic = 1u << 1;
+
+inline void HashCombine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const {
+        std::size_t h = std::hash<std::string>()(k.Name);
+        HashCombine(h, std::hash<int>()(k.PixelSize));
+        HashCombine(h, k.Style | (k.FixedPitch ? 0x100u : 0u));
+        return h;
+    }
+};
+
+struct LayoutKey {
+    std::uint64_t Font;
+    std::string Text;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const {
+        std::size_t h = std::hash<std::string>()(k.Text);
+        HashCombine(h, std::hash<std::uint64_t>()(k.Font));
+        return h;
+    }
+};
+
+struct Caches {
+    LruCache<FontKey, std::shared_ptr<const FontFace>, FontKeyHash> Fonts{kFontCap, std::size_t(-1)};
+    LruCache<LayoutKey, std::shared_ptr<const ShapedText>, LayoutKeyHash> Layouts{kLayoutCap, kLayoutByteCap};
+    // Pixel sizes for cell heights (see CellHeightToPixelSize).
+    LruCache<FontKey, int, FontKeyHash> CellSizes{256, std::size_t(-1)};
+    std::uint64_t NextSerial = 1;
+    bool CleanupRegistered = false;
+};
+
+// The caches live on the heap and go when the application object goes
+// (see EnsureCleanup), not with the other statics: an application object
+// that is itself a static may outlive them.
+Caches*& CachesPointer() {
+    static Caches* caches = nullptr;
+    return caches;
+}
+
+Caches& TheCaches() {
+    Caches*& caches = CachesPointer();
+    if (!caches) caches = new Caches;
+    return *caches;
+}
+
+void ReleaseOnExit() {
+    Caches*& caches = CachesPointer();
+    delete caches;
+    caches = nullptr;
+    ReleaseGlyphCache();
+}
+
+// The caches hold Qt font objects, which must go before the application
+// object takes the font database with it.
+void EnsureCleanup(Caches& c) {
+    if (c.CleanupRegistered) return;
+    c.CleanupRegistered = true;
+    qAddPostRoutine(ReleaseOnExit);
+}
+
+QFont MakeQFont(const FontKey& key) {
+    QFont f;
+    if (!key.Name.empty()) f.setFamily(QString::fromStdString(key.Name));
+    f.setPixelSize(key.PixelSize);
+    f.setBold((key.Style & kBold) != 0);
+    f.setItalic((key.Style & kItalic) != 0);
+    if (key.FixedPitch) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::Monospace);
+    }
+    return f;
+}
+
+// What GDI draws for these characters on a single line is not a break or a
+// tab stop; they take the room of a space.
+QString SingleLine(QString s) {
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\r' || u == '\t' || u == 0x2028 || u == 0x2029 || u == 0x0B || u == 0x0C)
+            c = QChar(u' ');
+    }
+    return s;
+}
+
+std::shared_ptr<const ShapedText> Layout(const FontFace& font, const std::string& text) {
+    auto shaped = std::make_shared<ShapedText>();
+    QTextLayout layout(SingleLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))), font.Font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(0);
+    layout.endLayout();
+    if (!line.isValid()) return shaped;
+    shaped->Width = qRound(line.horizontalAdvance());
+    const qreal ascent = line.ascent();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const std::uint16_t face = font.FaceIndex(run.rawFont());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            shaped->Glyphs.push_back(ShapedGlyph{indexes[i], face, static_cast<std::int32_t>(qRound(positions[i].x() * 64)),
+                                                 static_cast<std::int32_t>(qRound((positions[i].y() - ascent) * 64))});
+    }
+    return shaped;
+}
+
+}  // namespace
+
+std::uint16_t FontFace::FaceIndex(const QRawFont& face) const {
+    for (std::size_t i = 0; i < FFaces.size(); ++i)
+        if (FFaces[i] == face) return static_cast<std::uint16_t>(i);
+    // A string can only bring in as many faces as the system has fonts;
+    // past the index range the last face stands in.
+    if (FFaces.size() >= 0xFFFF) return 0xFFFE;
+    FFaces.push_back(face);
+    return static_cast<std::uint16_t>(FFaces.size() - 1);
+}
+
+bool Available() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+std::shared_ptr<const FontFace> FindFont(const FontKey& key) {
+    if (key.PixelSize <= 0 || !Available()) return nullptr;
+    Caches& c = TheCaches();
+    if (auto* found = c.Fonts.Find(key)) return *found;
+    EnsureCleanup(c);
+    FontKey actual = key;
+    if (actual.PixelSize > kMaxPixelSize) actual.PixelSize = kMaxPixelSize;
+    auto face = std::make_shared<FontFace>();
+    face->Serial = c.NextSerial++;
+    face->Key = key;
+    face->Font = MakeQFont(actual);
+    const QFontMetrics metrics(face->Font);
+    const QFontMetricsF exact(face->Font);
+    face->Ascent = metrics.ascent();
+    face->Descent = metrics.descent();
+    face->Height = face->Ascent + face->Descent;
+    face->LineWidth = std::max(1, qRound(exact.lineWidth()));
+    face->UnderlinePos = qRound(exact.underlinePos());
+    face->StrikeOutPos = qRound(exact.strikeOutPos());
+    face->QuarterPixel = actual.PixelSize <= kQtCachedGlyphSize;
+    // The face of the font itself comes first, so that plain text never
+    // needs more than index 0.
+    face->FaceIndex(QRawFont::fromFont(face->Font));
+    c.Fonts.Insert(key, face, 1);
+    return face;
+}
+
+std::shared_ptr<const ShapedText> Shape(const FontFace& font, const std::string& text) {
+    static const auto empty = std::make_shared<const ShapedText>();
+    if (text.empty()) return empty;
+    Caches& c = TheCaches();
+    LayoutKey key{font.Serial, text};
+    if (auto* found = c.Layouts.Find(key)) return *found;
+    auto shaped = Layout(font, text);
+    const std::size_t cost = sizeof(ShapedText) + text.size() + shaped->Glyphs.size() * sizeof(ShapedGlyph) + 64;
+    c.Layouts.Insert(key, shaped, cost);
+    return shaped;
+}
+
+int CellHeightToPixelSize(const FontKey& key, int cellHeight) {
+    if (cellHeight <= 0) return 0;
+    if (!Available()) return std::min(cellHeight, kMaxPixelSize);
+    Caches& c = TheCaches();
+    // Remembered per family, style and cell height; the pixel size is kept
+    // in the key's place of the size as the negated cell height.
+    FontKey request = key;
+    request.PixelSize = -std::min(cellHeight, kMaxPixelSize * 2);
+    if (int* found = c.CellSizes.Find(request)) return *found;
+    EnsureCleanup(c);
+    auto height = [&](int pixels) {
+        FontKey k = key;
+        k.PixelSize = pixels;
+        return QFontMetrics(MakeQFont(k)).height();
+    };
+    // As GDI maps a cell height: the largest size whose line is no taller,
+    // found from the proportion at a reference size.
+    const int reference = std::max(1, height(kReferencePixelSize));
+    int size = std::clamp(qRound(std::min<double>(double(-request.PixelSize) * kReferencePixelSize / reference,
+                                                  kMaxPixelSize)),
+                          1, kMaxPixelSize);
+    while (size > 1 && height(size) > -request.PixelSize) --size;
+    while (size < kMaxPixelSize && height(size + 1) <= -request.PixelSize) ++size;
+    c.CellSizes.Insert(request, size, 1);
+    return size;
+}
+
+CacheStats Stats() {
+    Caches& c = TheCaches();
+    const GlyphCacheStats g = GlyphStats();
+    return CacheStats{c.Fonts.Size(),   c.Fonts.MaxEntries(),   c.Layouts.Size(), c.Layouts.MaxEntries(),
+                      c.Layouts.Cost(), c.Layouts.MaxCost(),    g.Count,          g.Cap,
+                      g.Bytes,          g.ByteCap};
+}
+
+void ClearCaches() {
+    Caches& c = TheCaches();
+    c.Layouts.Clear();
+    c.Fonts.Clear();
+    c.CellSizes.Clear();
+    ClearGlyphCache();
+}
+
+}  // namespace vcl::text

@@ -1,0 +1,101 @@
+// FontCache: the fonts the canvas draws with and the text it has laid out
+// (internal to the vcl layer). Building a font's metrics and shaping a
+// string are the expensive steps of drawing text, so each font is set up
+// once per name, pixel size and style, and each string is shaped once per
+// font; both caches are bounded and forget what was least recently used.
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl::text {
+
+// Pixel sizes above this draw and measure as this size: enough for any
+// screen, and it keeps a runaway size from asking the font engine for
+// glyphs of absurd size.
+constexpr int kMaxPixelSize = 8192;
+
+struct FontKey {
+    std::string Name;
+    int PixelSize = 0;
+    unsigned Style = 0;  // the bits of TFontStyles
+    bool FixedPitch = false;
+    bool operator==(const FontKey&) const = default;
+};
+
+// One font as the canvas uses it. Text laid out in it may also use
+// fallback faces (for characters the font lacks); each face it met has a
+// small index here, which glyphs refer to.
+class FontFace {
+public:
+    std::uint64_t Serial = 0;  // unique for the life of the process
+    FontKey Key;
+    QFont Font;
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0;  // Ascent + Descent: the height of a line, as GDI's tmHeight
+    int UnderlinePos = 0;  // below the baseline
+    int StrikeOutPos = 0;  // above the baseline
+    int LineWidth = 1;
+    // Glyphs of this size come from Qt's glyph cache, which places them at
+    // quarter pixels; larger ones are filled from their outlines at their
+    // exact position.
+    bool QuarterPixel = true;
+
+    const QRawFont& Face(std::uint16_t index) const { return FFaces[index]; }
+    std::uint16_t FaceIndex(const QRawFont& face) const;
+
+private:
+    mutable std::vector<QRawFont> FFaces;
+};
+
+// A glyph of laid-out text: its index in the face and its origin relative
+// to the text's origin on the baseline, in 1/64 pixel.
+struct ShapedGlyph {
+    std::uint32_t Index;
+    std::uint16_t Face;
+    std::int32_t X64;
+    std::int32_t Y64;
+};
+
+struct ShapedText {
+    int Width = 0;  // the advance of the whole text, rounded as QFontMetrics rounds it
+    std::vector<ShapedGlyph> Glyphs;
+};
+
+// Text needs the GUI application object (its font database); without one
+// nothing is measured or drawn.
+bool Available();
+
+// The font for key, set up on first use; nullptr when the pixel size is 0
+// or less or text is not available.
+std::shared_ptr<const FontFace> FindFont(const FontKey& key);
+
+// The text laid out on one line in the font (line breaks and tabs count as
+// spaces), shaped on first use.
+std::shared_ptr<const ShapedText> Shape(const FontFace& font, const std::string& text);
+
+// The pixel size of the font `key` names (its PixelSize ignored) whose line
+// height is closest to cellHeight: a font Height given as a cell height.
+int CellHeightToPixelSize(const FontKey& key, int cellHeight);
+
+struct CacheStats {
+    std::size_t Fonts, FontCap;
+    std::size_t Layouts, LayoutCap;
+    std::size_t LayoutBytes, LayoutByteCap;
+    std::size_t Glyphs, GlyphCap;
+    std::size_t GlyphBytes, GlyphByteCap;
+};
+CacheStats Stats();
+
+// Forgets every font, layout and glyph image. Runs by itself when the
+// application object goes, while the font engines still exist.
+void ClearCaches();
+
+}  // namespace vcl::text
