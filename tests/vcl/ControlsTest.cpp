@@ -1,0 +1,177 @@
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/TestSupport.h"
+#include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+
+namespace {
+
+using namespace vcl;
+
+class ControlTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TWinControl>(nullptr);
+        window->SetBounds(0, 0, 400, 300);
+        window->Show();
+    }
+    void TearDown() override {
+        window.reset();
+        corvane_test::DrainEvents();
+    }
+    TPanel* Child(TAlign align, int w, int h) {
+        auto* p = new TPanel(window.get());
+        p->SetParent(window.get());
+        p->SetBounds(0, 0, w, h);
+        p->SetAlign(align);
+        return p;
+    }
+    std::unique_ptr<TWinControl> window;
+};
+
+TEST_F(ControlTree, AlignmentStacksInChildOrder) {
+    TPanel* top1 = Child(alTop, 10, 30);
+    TPanel* bottom1 = Child(alBottom, 10, 40);
+    TPanel* top2 = Child(alTop, 10, 20);
+    TPanel* left = Child(alLeft, 50, 10);
+    TPanel* right = Child(alRight, 60, 10);
+    TPanel* bottom2 = Child(alBottom, 10, 10);
+    TPanel* client = Child(alClient, 1, 1);
+    EXPECT_EQ(top1->BoundsRect(), Rect(0, 0, 400, 30));
+    EXPECT_EQ(top2->BoundsRect(), Rect(0, 30, 400, 50));
+    EXPECT_EQ(bottom1->BoundsRect(), Rect(0, 260, 400, 300));
+    EXPECT_EQ(bottom2->BoundsRect(), Rect(0, 250, 400, 260));
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 50, 50, 250));
+    EXPECT_EQ(right->BoundsRect(), Rect(340, 50, 400, 250));
+    EXPECT_EQ(client->BoundsRect(), Rect(50, 50, 340, 250));
+    // The widgets sit where the bounds say.
+    EXPECT_EQ(client->Widget()->geometry(), QRect(50, 50, 290, 200));
+    // Resizing the parent aligns again.
+    window->SetBounds(0, 0, 200, 300);
+    EXPECT_EQ(client->BoundsRect(), Rect(50, 50, 140, 250));
+    // A hidden control takes no room.
+    top2->SetVisible(false);
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 30, 50, 250));
+}
+
+TEST_F(ControlTree, AnAlignedControlCannotLeaveItsPlace) {
+    TPanel* client = Child(alClient, 1, 1);
+    client->SetBounds(10, 10, 20, 20);
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 0, 400, 300));
+    TPanel* top = Child(alTop, 10, 30);
+    top->SetHeight(50);
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 400, 50));
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 50, 400, 300));
+}
+
+TEST_F(ControlTree, BorderWidthInsetsTheClientAreaAndItsCoordinates) {
+    auto* panel = new TPanel(window.get());
+    panel->SetParent(window.get());
+    panel->SetBounds(20, 30, 100, 80);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBorderWidth(4);
+    EXPECT_EQ(panel->ClientRect(), Rect(0, 0, 92, 72));
+    const TPoint origin = panel->ClientToScreen(Point(0, 0));
+    const TPoint windowOrigin = window->ClientToScreen(Point(0, 0));
+    EXPECT_EQ(origin.X, windowOrigin.X + 24);
+    EXPECT_EQ(origin.Y, windowOrigin.Y + 34);
+    EXPECT_EQ(panel->ScreenToClient(origin), Point(0, 0));
+    auto* child = new TPanel(window.get());
+    child->SetParent(panel);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(0, 0, 92, 72));
+    EXPECT_EQ(child->Widget()->geometry(), QRect(4, 4, 92, 72));
+}
+
+TEST_F(ControlTree, BevelsInsetWhereChildrenAreAlignedButNotTheirOrigin) {
+    auto* panel = new TPanel(window.get());
+    panel->SetParent(window.get());
+    panel->SetBounds(0, 0, 100, 100);
+    panel->SetBevelOuter(bvRaised);
+    panel->SetBevelInner(bvLowered);
+    panel->SetBevelWidth(2);
+    auto* child = new TPanel(window.get());
+    child->SetParent(panel);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(4, 4, 96, 96));
+}
+
+TEST_F(ControlTree, ColoursFontsAndHintsComeFromTheParentUntilSet) {
+    auto* outer = new TPanel(window.get());
+    outer->SetParent(window.get());
+    auto* inner = new TPanel(window.get());
+    inner->SetParent(outer);
+    inner->SetParentColor(true);
+    outer->SetColor(clRed);
+    EXPECT_EQ(inner->Color(), clRed);
+    inner->SetColor(clBlue);
+    EXPECT_FALSE(inner->ParentColor());
+    outer->SetColor(clGreen);
+    EXPECT_EQ(inner->Color(), clBlue);
+
+    outer->Font().SetName("Arial");
+    EXPECT_EQ(inner->Font().Name(), "Arial");
+    EXPECT_TRUE(inner->ParentFont());
+    inner->Font().SetSize(20);
+    EXPECT_FALSE(inner->ParentFont());
+    outer->Font().SetName("Courier New");
+    EXPECT_EQ(inner->Font().Name(), "Arial");
+
+    inner->SetHint("Inner hint");
+    EXPECT_TRUE(inner->Widget()->toolTip().isEmpty()) << "no hint while ShowHint is off";
+    outer->SetShowHint(true);
+    EXPECT_TRUE(inner->ShowHint());
+    EXPECT_EQ(inner->Widget()->toolTip().toStdString(), "Inner hint");
+}
+
+TEST_F(ControlTree, FreeingAParentFreesItsChildrenFirst) {
+    std::vector<std::string> log;
+    struct Noisy : TPanel {
+        Noisy(TComponent* owner, std::vector<std::string>* log, std::string name)
+            : TPanel(owner), log(log), label(std::move(name)) {}
+        ~Noisy() override { log->push_back(label); }
+        std::vector<std::string>* log;
+        std::string label;
+    };
+    // Owned by the window, parented by each other.
+    auto* outer = new Noisy(window.get(), &log, "outer");
+    outer->SetParent(window.get());
+    auto* inner = new Noisy(window.get(), &log, "inner");
+    inner->SetParent(outer);
+    delete outer;
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(window->ComponentCount(), 0);
+    EXPECT_EQ(window->ControlCount(), 0);
+}
+
+TEST_F(ControlTree, AFreedPopupMenuIsForgotten) {
+    auto* panel = new TPanel(window.get());
+    auto* menu = new TPopupMenu(window.get());
+    panel->SetPopupMenu(menu);
+    delete menu;
+    EXPECT_EQ(panel->PopupMenu(), nullptr);
+}
+
+TEST_F(ControlTree, PanelsPaintTheirBevelsAndFill) {
+    auto* panel = new TPanel(window.get());
+    panel->SetParent(window.get());
+    panel->SetBounds(0, 0, 40, 30);
+    panel->SetCaption("");
+    panel->SetColor(clYellow);
+    panel->SetBevelOuter(bvLowered);
+    panel->Paint();
+    const QImage& s = panel->Surface();
+    EXPECT_EQ(s.pixel(0, 0), ColorToPixel(clBtnShadow));
+    EXPECT_EQ(s.pixel(39, 29), ColorToPixel(clBtnHighlight));
+    EXPECT_EQ(s.pixel(20, 15), ColorToPixel(clYellow));
+    // What the widget shows is the surface, painted on demand.
+    const QImage shown = panel->Widget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(20, 15), ColorToPixel(clYellow));
+}
+
+}  // namespace

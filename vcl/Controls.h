@@ -1,0 +1,354 @@
+// Controls: visual controls with the VCL's geometry, alignment, colours,
+// fonts and hints, each standing on one Qt widget that it owns.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+#include "vcl/Types.h"
+#include "vcl/Windows.h"
+
+class QWidget;
+class QEvent;
+class QImage;
+
+namespace vcl {
+
+namespace ControlsTypes {
+Q_NAMESPACE
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+Q_ENUM_NS(TAlign)
+// Panels use bsNone and bsSingle; forms use the rest.
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+Q_ENUM_NS(TBorderStyle)
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+Q_ENUM_NS(TMouseButton)
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TAlignment)
+}  // namespace ControlsTypes
+using namespace ControlsTypes;
+
+using TCursor = Integer;
+constexpr TCursor crDefault = 0;
+
+// The result a modal form ends with; a button carries one to its form.
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+
+// An operation that the control's current state does not allow (such as a
+// scroll bar range with its maximum below its minimum).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TWinControl;
+class TPopupMenu;
+
+class TControl : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int Cursor READ Cursor WRITE SetCursor)
+    Q_PROPERTY(vcl::String Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
+    Q_CLASSINFO("default:Cursor", "0")
+    Q_CLASSINFO("default:HelpContext", "0")
+    Q_CLASSINFO("stored:Hint", "nonempty")
+
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+
+    // Outer bounds, relative to the parent's client area.
+    Integer Left() const { return FLeft; }
+    Integer Top() const { return FTop; }
+    Integer Width() const { return FWidth; }
+    Integer Height() const { return FHeight; }
+    void SetLeft(Integer v) { SetBounds(v, FTop, FWidth, FHeight); }
+    void SetTop(Integer v) { SetBounds(FLeft, v, FWidth, FHeight); }
+    void SetWidth(Integer v) { SetBounds(FLeft, FTop, v, FHeight); }
+    void SetHeight(Integer v) { SetBounds(FLeft, FTop, FWidth, v); }
+    virtual void SetBounds(Integer left, Integer top, Integer width, Integer height);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+
+    // The client area in client coordinates: (0, 0, ClientWidth, ClientHeight).
+    virtual TRect ClientRect() const;
+    Integer ClientWidth() const { return ClientRect().Right; }
+    Integer ClientHeight() const { return ClientRect().Bottom; }
+    // The client area's origin within the outer bounds.
+    virtual TPoint ClientOrigin() const { return Point(0, 0); }
+    TPoint ScreenToClient(TPoint screen) const;
+    TPoint ClientToScreen(TPoint client) const;
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool visible);
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool enabled);
+    // True when this control and every parent up to the top are visible.
+    bool Showing() const;
+
+    const String& Caption() const { return FCaption; }
+    void SetCaption(const String& caption);
+    const String& Text() const { return Caption(); }
+    void SetText(const String& text) { SetCaption(text); }
+
+    // The colour in effect: the parent's while ParentColor is set.
+    TColor Color() const;
+    void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool parentColor);
+
+    TFont& Font() { return *FFont; }
+    const TFont& Font() const { return *FFont; }
+    // The font as a published nested object, for classes that publish it:
+    //   Q_PROPERTY(vcl::TFont* Font READ FontObject)
+    //   Q_CLASSINFO("stored:Font", "IsFontStored")
+    TFont* FontObject() const { return FFont.get(); }
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool parentFont);
+
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& hint);
+    bool ShowHint() const;
+    void SetShowHint(bool showHint);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool parentShowHint);
+    // Stored rules of published properties are methods the form writer
+    // finds by the name a "stored:Property" class info gives.
+    Q_INVOKABLE bool IsShowHintStored() const { return !FParentShowHint; }
+
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor) { FCursor = cursor; }
+    Integer HelpContext() const { return FHelpContext; }
+    void SetHelpContext(Integer v) { FHelpContext = v; }
+
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnResize;
+
+    virtual void Click();
+    virtual void DblClick();
+
+    // Schedules a repaint through the platform.
+    virtual void Invalidate();
+    // Paints at once what Invalidate left pending; nothing when nothing is.
+    virtual void Update();
+    // Makes the control visible; a top-level one opens its window.
+    void Show();
+    void Hide() { SetVisible(false); }
+    void Repaint();
+    void BringToFront();
+
+    // Text direction flags for DrawText; left to right here.
+    UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
+
+    // The widget this control stands on (internal to the vcl layer).
+    QWidget* Widget() const { return FWidget; }
+
+protected:
+    // Gives the control its widget; called once, by the constructor of the
+    // class that knows which widget it needs. The control owns it.
+    void AttachWidget(QWidget* widget);
+    // The VCL's Resize notification: runs after every change of size, after
+    // the children are re-aligned, and not while loading. Fires OnResize.
+    virtual void Resize();
+    // Events of the widget the control wants; return true to consume one.
+    virtual bool WidgetEvent(QEvent* event);
+    void Notification(TComponent* component, TOperation operation) override;
+    virtual void ColorChanged();
+    virtual void FontChanged();
+    virtual void TextChanged();
+    virtual void EnabledChanged();
+    void Loaded() override;
+    // Moves the widget to where the bounds say. A top-level window takes
+    // them as its screen geometry.
+    virtual void ApplyGeometry();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // For the parent's alignment pass: set bounds without asking the parent
+    // to align again.
+    void SetAlignedBounds(Integer left, Integer top, Integer width, Integer height);
+
+    friend class TWinControl;
+
+private:
+    void SetBoundsCore(Integer left, Integer top, Integer width, Integer height, bool requestAlign);
+    void ParentColorChanged();
+    void ParentFontChanged();
+    void ParentShowHintChanged();
+    void UpdateToolTip();
+
+    QWidget* FWidget = nullptr;
+    TWinControl* FParent = nullptr;
+    Integer FLeft = 0;
+    Integer FTop = 0;
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    TAlign FAlign = alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    String FCaption;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    String FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    TCursor FCursor = crDefault;
+    Integer FHelpContext = 0;
+    TPopupMenu* FPopupMenu = nullptr;
+    bool FPressed = false;
+    bool FPaintPending = false;
+
+    friend class ControlEventBridge;
+};
+
+class TWinControl : public TControl {
+    Q_OBJECT
+public:
+    // A control that needs a particular Qt widget passes it; the control owns
+    // it. Without one the control gets a plain widget.
+    explicit TWinControl(TComponent* owner, QWidget* widget = nullptr);
+    ~TWinControl() override;
+
+    Integer ControlCount() const { return static_cast<Integer>(FControls.size()); }
+    TControl* Controls(Integer index) const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+
+    // The non-client border that insets the client area on every side.
+    Integer BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(Integer width);
+
+    TRect ClientRect() const override;
+    TPoint ClientOrigin() const override;
+
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool tabStop);
+    Integer TabOrder() const { return FTabOrder; }
+    void SetTabOrder(Integer order);
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool ctl3D) { FCtl3D = ctl3D; Invalidate(); }
+
+    bool Focused() const;
+    bool CanFocus() const;
+    virtual void SetFocus();
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // Lays the children out by their Align: alTop in child order from the
+    // top, alBottom in child order from the bottom, then alLeft, alRight, and
+    // alClient in what is left.
+    void Realign();
+    void DisableAlign() { ++FAlignDisabled; }
+    void EnableAlign();
+
+    void Update() override;
+
+    // A button that carries a modal result hands it to the top-level
+    // control of its window (TButton.Click). A form takes it and ends its
+    // modal loop; any other control refuses it.
+    virtual bool AcceptModalResult(TModalResult /*result*/) { return false; }
+
+protected:
+    // The rectangle the children are aligned in; panels inset it by their
+    // bevels.
+    virtual void AdjustClientRect(TRect& rect) const;
+    virtual void AlignControls();
+    // Width of the non-client frame besides BorderWidth.
+    virtual Integer FrameWidth() const { return 0; }
+    void ChildrenChanged();
+    // The client area moved within the outer bounds (border or frame
+    // changed): children follow, and everything is laid out again.
+    void FrameChanged();
+    bool WidgetEvent(QEvent* event) override;
+    virtual void DoEnter();
+    virtual void DoExit();
+
+private:
+    std::vector<TControl*> FControls;
+    Integer FBorderWidth = 0;
+    bool FTabStop = false;
+    Integer FTabOrder = -1;
+    bool FCtl3D = true;
+    Integer FAlignDisabled = 0;
+    Integer FAligning = 0;
+
+    friend class TControl;
+};
+
+// A windowed control with a canvas: it paints into a surface the size of
+// its client area, and its widget shows that surface. Paint may be called at
+// any time; the surface reaches the screen at the widget's next paint event.
+class TCustomControl : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TCustomControl(TComponent* owner);
+    ~TCustomControl() override;
+
+    // The canvas of the client area; always the client area's size.
+    TCanvas& Canvas();
+    virtual void Paint();
+    void Invalidate() override;
+
+    // The pixels the control shows in its client area (for tests and the
+    // vcl layer).
+    const QImage& Surface() const;
+
+protected:
+    bool WidgetEvent(QEvent* event) override;
+
+private:
+    void EnsureSurface();
+    std::unique_ptr<QImage> FSurface;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FSurfaceValid = false;
+};
+
+// A control without a window of its own in the VCL; here it has a
+// transparent widget.
+class TGraphicControl : public TControl {
+    Q_OBJECT
+public:
+    explicit TGraphicControl(TComponent* owner);
+};
+
+// The mouse pointer.
+class TMouse {
+public:
+    TPoint CursorPos() const;
+    void SetCursorPos(TPoint pos);
+};
+extern TMouse Mouse;
+
+// Opens a pop-up menu at a screen position (the Menus unit provides it).
+void PopupMenuAt(TPopupMenu* menu, TPoint screen);
+
+}  // namespace vcl
