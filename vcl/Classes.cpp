@@ -143,6 +143,13 @@ void TComponent::FreeNotification(TComponent* component) {
 void TComponent::RemoveFreeNotification(TComponent* component) {
     auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component);
     if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
+    // Both sides forget, as in the VCL: a one-sided removal left the other
+    // side holding a pointer that it used once this component was freed.
+    if (component && component != this) {
+        auto& other = component->FFreeNotifies;
+        auto jt = std::find(other.begin(), other.end(), this);
+        if (jt != other.end()) other.erase(jt);
+    }
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
@@ -178,6 +185,26 @@ TPlatformExceptionHandler platformExceptionHandler = nullptr;
 }  // namespace
 
 void SetPlatformExceptionHandler(TPlatformExceptionHandler handler) { platformExceptionHandler = handler; }
+
+namespace {
+thread_local int platformDepth = 0;
+thread_local int handlerDepth = 0;
+}  // namespace
+
+TPlatformScope::TPlatformScope() noexcept : FSavedHandlerDepth(handlerDepth) {
+    // A platform call inside a handler (a modal loop it runs) starts afresh.
+    handlerDepth = 0;
+    ++platformDepth;
+}
+
+TPlatformScope::~TPlatformScope() {
+    --platformDepth;
+    handlerDepth = FSavedHandlerDepth;
+}
+
+bool EnterHandler() noexcept { return handlerDepth++ == 0 && platformDepth > 0; }
+
+void LeaveHandler() noexcept { --handlerDepth; }
 
 void HandlePlatformException(const std::exception& e) noexcept {
     if (platformExceptionHandler) {

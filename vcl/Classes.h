@@ -32,6 +32,65 @@ using TComponentState = Set<TComponentStateFlag, 5>;
 
 enum TOperation { opInsert, opRemove };
 
+// Code that the platform calls back (a widget event, a timer tick, a
+// signal) runs through PlatformCall: an exception that escapes it goes to the
+// handler the application installs (the Forms unit shows its message and the
+// program goes on, as the VCL does) instead of unwinding into the platform,
+// which cannot take it. Calls from code are not wrapped: their exceptions
+// reach their callers.
+using TPlatformExceptionHandler = void (*)(const std::exception& e);
+void SetPlatformExceptionHandler(TPlatformExceptionHandler handler);
+void HandlePlatformException(const std::exception& e) noexcept;
+
+template <typename F>
+void PlatformCall(F&& call) noexcept {
+    try {
+        std::forward<F>(call)();
+    } catch (const std::exception& e) {
+        HandlePlatformException(e);
+    } catch (...) {
+        HandlePlatformException(Exception("Unknown exception"));
+    }
+}
+
+// Marks where the platform calls in: the delivery of a widget's event to a
+// control, and every event in a program whose application object Initialize
+// made. Within it, the outermost event handler reached handles what escapes
+// it, right there: the platform's own code between the call and the handler
+// (a button's click signal, a timer) is never unwound through. Handlers that
+// handlers call, and handlers called from code outside any platform call,
+// let exceptions through to their callers.
+class TPlatformScope {
+public:
+    TPlatformScope() noexcept;
+    ~TPlatformScope();
+    TPlatformScope(const TPlatformScope&) = delete;
+    TPlatformScope& operator=(const TPlatformScope&) = delete;
+
+private:
+    int FSavedHandlerDepth;
+};
+
+// True when the handler being entered is the outermost one of a platform
+// call; every EnterHandler is matched by a LeaveHandler.
+bool EnterHandler() noexcept;
+void LeaveHandler() noexcept;
+
+// Runs an event handler; the event types call it.
+template <typename F>
+void InvokeHandler(F&& call) {
+    struct Leave {
+        ~Leave() { LeaveHandler(); }
+    };
+    if (EnterHandler()) {
+        Leave leave;
+        PlatformCall(std::forward<F>(call));
+    } else {
+        Leave leave;
+        std::forward<F>(call)();
+    }
+}
+
 // An event taking the sender, like the VCL's TNotifyEvent method pointer.
 // Bound in code to any callable, or by name to a published method of a
 // component (the form reader does that); a handler bound by name remembers
@@ -50,7 +109,7 @@ public:
     static TNotifyEvent ByName(TComponent* target, const String& methodName);
 
     void operator()(TObject* sender) const {
-        if (FCall) FCall(sender);
+        if (FCall) InvokeHandler([&] { FCall(sender); });
     }
     explicit operator bool() const { return static_cast<bool>(FCall); }
     const String& MethodName() const { return FMethodName; }
@@ -127,27 +186,6 @@ private:
     Integer FTag = 0;
     TComponentState FComponentState;
 };
-
-// Code that the platform calls back (a widget event, a timer tick, a
-// signal) runs through PlatformCall: an exception that escapes it goes to the
-// handler the application installs (the Forms unit shows its message and the
-// program goes on, as the VCL does) instead of unwinding into the platform,
-// which cannot take it. Calls from code are not wrapped: their exceptions
-// reach their callers.
-using TPlatformExceptionHandler = void (*)(const std::exception& e);
-void SetPlatformExceptionHandler(TPlatformExceptionHandler handler);
-void HandlePlatformException(const std::exception& e) noexcept;
-
-template <typename F>
-void PlatformCall(F&& call) noexcept {
-    try {
-        std::forward<F>(call)();
-    } catch (const std::exception& e) {
-        HandlePlatformException(e);
-    } catch (...) {
-        HandlePlatformException(Exception("Unknown exception"));
-    }
-}
 
 // The registry of component classes the form reader and the designer
 // create by name.

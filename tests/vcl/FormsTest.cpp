@@ -1,0 +1,471 @@
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/FormReader.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace forms_test {
+
+using vcl::String;
+using vcl::TObject;
+
+// What the forms' handlers saw, in order; outlives the forms.
+std::vector<String> lifeLog;
+
+class TLifeForm : public vcl::TForm {
+    Q_OBJECT
+    Q_PROPERTY(vcl::TPanel* Panel1 MEMBER Panel1)
+    Q_PROPERTY(vcl::TButton* btnOk MEMBER btnOk)
+    Q_PROPERTY(vcl::TButton* btnCancel MEMBER btnCancel)
+    Q_PROPERTY(vcl::TPanel* Panel2 MEMBER Panel2)
+
+public:
+    explicit TLifeForm(vcl::TComponent* owner) : TForm(owner) { InitInheritedComponent(); }
+    ~TLifeForm() override { lifeLog.push_back("~TLifeForm"); }
+
+    vcl::TPanel* Panel1 = nullptr;
+    vcl::TButton* btnOk = nullptr;
+    vcl::TButton* btnCancel = nullptr;
+    vcl::TPanel* Panel2 = nullptr;
+    // The actions FormClose gives, one per call; caHide when used up.
+    std::vector<vcl::TCloseAction> closeActions;
+    // Set by CreateForm before the constructor runs.
+    static TLifeForm* created;
+
+    Q_INVOKABLE void FormCreate(TObject* Sender) {
+        const bool all = Panel1 && btnOk && btnCancel && Panel2 && btnOk->Parent() == Panel1;
+        const bool loading = ComponentState().Contains(vcl::csLoading) || btnOk->ComponentState().Contains(vcl::csLoading);
+        lifeLog.push_back(String("create") + (all ? " all" : " missing") + (loading ? " loading" : "") +
+                          (Sender == this ? "" : " sender?") + (created == this ? " referenced" : ""));
+    }
+    Q_INVOKABLE void FormShow(TObject*) { lifeLog.push_back(Showing() ? "show visible" : "show"); }
+    Q_INVOKABLE void FormClose(TObject*, vcl::TCloseAction& Action) {
+        lifeLog.push_back("close");
+        if (!closeActions.empty()) {
+            Action = closeActions.front();
+            closeActions.erase(closeActions.begin());
+        }
+    }
+    Q_INVOKABLE void FormDestroy(TObject*) {
+        lifeLog.push_back("destroy " + btnOk->Caption() + " " + vcl::IntToStr(Panel1->ControlCount()));
+    }
+    Q_INVOKABLE void Panel2Resize(TObject*) { ++resizes; }
+    int resizes = 0;
+};
+TLifeForm* TLifeForm::created = nullptr;
+
+class TDialogForm : public vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TDialogForm(vcl::TComponent* owner) : TForm(owner) { InitInheritedComponent(); }
+    ~TDialogForm() override { lifeLog.push_back("~TDialogForm"); }
+};
+
+class TNoResourceForm : public vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TNoResourceForm(vcl::TComponent* owner) : TForm(owner) { InitInheritedComponent(); }
+};
+
+// A control that Enter or Esc clicks through the form's own hooks.
+class TKeyProbe : public vcl::TCustomPanel {
+    Q_OBJECT
+public:
+    TKeyProbe(vcl::TComponent* owner, vcl::TModalResult result) : TCustomPanel(owner), result(result) {}
+    void Click() override {
+        ++clicks;
+        if (vcl::TForm* form = vcl::GetParentForm(this)) form->SetModalResult(result);
+        TCustomPanel::Click();
+    }
+    vcl::TModalResult result;
+    int clicks = 0;
+};
+
+}  // namespace forms_test
+
+namespace {
+
+using namespace vcl;
+using forms_test::lifeLog;
+using forms_test::TDialogForm;
+using forms_test::TKeyProbe;
+using forms_test::TLifeForm;
+
+class Forms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lifeLog.clear();
+        TLifeForm::created = nullptr;
+    }
+    void TearDown() override {
+        Application->OnException = nullptr;
+        corvane_test::DrainEvents();
+    }
+};
+
+// Runs `step` from the event loop once the modal loop is running. Should the
+// step not end the loop, the form ends it with mrIgnore, which no case
+// expects: a fault fails the test instead of hanging it.
+void WhenModal(TForm* form, std::function<void()> step) {
+    QTimer::singleShot(0, form->Widget(), [form, step = std::move(step)] {
+        step();
+        if (form->ModalResult() == mrNone) QTimer::singleShot(0, form->Widget(), [form] {
+            if (form->ModalResult() == mrNone) form->SetModalResult(mrIgnore);
+        });
+    });
+}
+
+TEST_F(Forms, ALoadedFormHasTheDesignedTreeAndGeometry) {
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    EXPECT_EQ(lifeLog, (std::vector<String>{"create all"}));
+    EXPECT_EQ(form->Name(), "LifeForm");
+    EXPECT_EQ(form->Caption(), "Life");
+    EXPECT_EQ(form->Widget()->windowTitle(), QString("Life"));
+    EXPECT_TRUE(form->ShowHint());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(form->Font().Name(), "MS Sans Serif");
+    // 350 x 302 outer with a sizeable frame of 4 and a caption of 19.
+    EXPECT_EQ(form->BoundsRect(), Rect(196, 110, 546, 412));
+    EXPECT_EQ(form->ClientWidth(), 342);
+    EXPECT_EQ(form->ClientHeight(), 275);
+    EXPECT_EQ(form->Widget()->size(), QSize(342, 275));
+    EXPECT_EQ(form->Panel1->BoundsRect(), Rect(0, 204, 342, 275));
+    EXPECT_EQ(form->Panel2->BoundsRect(), Rect(0, 0, 342, 204));
+    EXPECT_EQ(form->btnOk->BoundsRect(), Rect(4, 8, 69, 33));
+    EXPECT_EQ(form->btnCancel->Parent(), form->Panel1);
+    // A designed position stays where it was designed.
+    form->Show();
+    EXPECT_EQ(form->Widget()->pos(), QPoint(196, 110));
+    EXPECT_EQ(form->btnOk->ClientToScreen(Point(0, 0)), Point(196 + 4, 110 + 204 + 8));
+    EXPECT_EQ(lifeLog.back(), "show");
+}
+
+TEST_F(Forms, EachFormOfAClassGetsItsOwnName) {
+    TComponent owner(nullptr);
+    auto* first = new TLifeForm(&owner);
+    auto* second = new TLifeForm(&owner);
+    EXPECT_EQ(first->Name(), "LifeForm");
+    EXPECT_EQ(second->Name(), "LifeForm_1");
+}
+
+TEST_F(Forms, AFormClassWithoutItsDescriptionRaises) {
+    try {
+        forms_test::TNoResourceForm form(nullptr);
+        ADD_FAILURE() << "created without a description";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource TNORESOURCEFORM not found");
+    }
+}
+
+TEST_F(Forms, CreateShowCloseAndDestroyRunInOrder) {
+    auto* form = new TLifeForm(nullptr);
+    form->closeActions = {caNone, caHide};
+    int closes = 0;
+    // The first close is refused by OnClose, the second is taken.
+    std::function<void()> close = [&] {
+        ++closes;
+        form->Widget()->close();
+        if (closes < 2) WhenModal(form, close);
+    };
+    WhenModal(form, close);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(form->Visible());
+    delete form;
+    // OnDestroy sees the whole form: every control, every field.
+    EXPECT_EQ(lifeLog, (std::vector<String>{"create all", "show", "close", "close", "destroy OK 2", "~TLifeForm"}));
+}
+
+TEST_F(Forms, ShowModalRunsTheLoopUntilATimerSetsTheResult) {
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    QWidget* window = form->Widget();
+    int ticks = 0;
+    bool wasModal = false;
+    QTimer samples;
+    samples.setInterval(1);
+    QObject::connect(&samples, &QTimer::timeout, window, [&] {
+        // The host's timers keep firing inside the modal loop.
+        if (++ticks == 3) {
+            wasModal = QApplication::activeModalWidget() == window && window->isVisible();
+            QTimer::singleShot(0, window, [&] { form->SetModalResult(mrOk); });
+        }
+    });
+    samples.start();
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    samples.stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(lifeLog, (std::vector<String>{"create all", "show", "close"}));
+    // A visible form cannot be made modal.
+    form->Show();
+    EXPECT_THROW(form->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, EscAndEnterClickTheCancelAndDefaultButtons) {
+    struct Case {
+        Qt::Key key;
+        TModalResult result;
+        int okClicks;
+        int cancelClicks;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, mrCancel, 0, 1},
+        {Qt::Key_Return, mrOk, 1, 0},
+        {Qt::Key_Enter, mrOk, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto form = std::make_unique<TLifeForm>(nullptr);
+        int ok = 0, cancel = 0;
+        form->btnOk->OnClick = TNotifyEvent([&](TObject*) { ++ok; });
+        form->btnCancel->OnClick = TNotifyEvent([&](TObject*) { ++cancel; });
+        WhenModal(form.get(), [&] {
+            // Keys go to the active window, as they do for the user.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+            QTest::keyClick(form->Panel2->Widget(), c.key);
+        });
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(ok, c.okClicks);
+        EXPECT_EQ(cancel, c.cancelClicks);
+    }
+}
+
+TEST_F(Forms, AModalFormTakesTheKeysAgainWhenADialogItOpenedCloses) {
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    int cancel = 0;
+    form->btnCancel->OnClick = TNotifyEvent([&](TObject*) { ++cancel; });
+    WhenModal(form.get(), [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+        QColorDialog colours;
+        QTimer::singleShot(0, &colours, [&] { colours.accept(); });
+        colours.exec();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+        QTest::keyClick(form->Widget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(cancel, 1);
+}
+
+TEST_F(Forms, EscAndEnterReachTheFormsOwnHooks) {
+    struct Case {
+        Qt::Key key;
+        TModalResult result;
+    };
+    for (const Case& c : {Case{Qt::Key_Escape, mrAbort}, Case{Qt::Key_Return, mrRetry}}) {
+        SCOPED_TRACE(c.key);
+        auto form = std::make_unique<TForm>(nullptr);
+        auto* retry = new TKeyProbe(form.get(), mrRetry);
+        auto* abort = new TKeyProbe(form.get(), mrAbort);
+        retry->SetParent(form.get());
+        abort->SetParent(form.get());
+        form->SetDefaultControl(retry);
+        form->SetCancelControl(abort);
+        // The key goes to a control of the form and travels up to it.
+        WhenModal(form.get(), [&] { QTest::keyClick(retry->Widget(), c.key); });
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(retry->clicks + abort->clicks, 1);
+        // A freed control is no longer a hook.
+        delete abort;
+        delete retry;
+        EXPECT_EQ(form->DefaultControl(), nullptr);
+        EXPECT_EQ(form->CancelControl(), nullptr);
+        form->Show();
+        QTest::keyClick(form->Widget(), c.key);
+        EXPECT_EQ(form->ModalResult(), c.result);
+    }
+}
+
+TEST_F(Forms, TheFrameModelSetsTheClientAreaPerBorderStyle) {
+    struct Case {
+        TBorderStyle style;
+        int clientWidth;
+        int clientHeight;
+        bool sizeable;
+    };
+    const Case cases[] = {
+        {bsNone, 350, 302, false},     {bsSingle, 344, 277, false},     {bsSizeable, 342, 275, true},
+        {bsDialog, 344, 277, false},   {bsToolWindow, 344, 280, false}, {bsSizeToolWin, 342, 278, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(10, 20, 350, 302);
+        form->SetBorderStyle(c.style);
+        // The outer size stays; the client area follows the frame.
+        EXPECT_EQ(form->Width(), 350);
+        EXPECT_EQ(form->ClientWidth(), c.clientWidth);
+        EXPECT_EQ(form->ClientHeight(), c.clientHeight);
+        QWidget* w = form->Widget();
+        EXPECT_EQ(w->size(), QSize(c.clientWidth, c.clientHeight));
+        EXPECT_EQ(w->minimumSize() == w->maximumSize(), !c.sizeable);
+        // Setting the client size sets the outer size around it.
+        form->SetClientWidth(200);
+        form->SetClientHeight(100);
+        EXPECT_EQ(form->Width(), 350 - c.clientWidth + 200);
+        EXPECT_EQ(form->Height(), 302 - c.clientHeight + 100);
+    }
+}
+
+TEST_F(Forms, ADialogIsCentredOnTheDesktopAndFixedInSize) {
+    auto form = std::make_unique<TDialogForm>(nullptr);
+    EXPECT_EQ(form->ClientWidth(), 492);
+    EXPECT_EQ(form->ClientHeight(), 273);
+    EXPECT_EQ(form->Width(), 498);
+    EXPECT_EQ(form->Height(), 298);
+    QWidget* w = form->Widget();
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::Dialog));
+    EXPECT_EQ(w->minimumSize(), QSize(492, 273));
+    EXPECT_EQ(w->maximumSize(), QSize(492, 273));
+    form->Show();
+    // On the 1024 x 768 desktop.
+    EXPECT_EQ(form->Left(), (1024 - 498) / 2);
+    EXPECT_EQ(form->Top(), (768 - 298) / 2);
+    EXPECT_EQ(w->pos(), QPoint(263, 235));
+}
+
+TEST_F(Forms, ConstraintsLimitTheFormAndItsWindow) {
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    form->Constraints().SetMaxWidth(600);
+    QWidget* w = form->Widget();
+    // In client terms: 350 - 8 wide, 300 - 27 high, at most 600 - 8 wide.
+    EXPECT_EQ(w->minimumSize(), QSize(342, 273));
+    EXPECT_EQ(w->maximumWidth(), 592);
+    form->SetBounds(0, 0, 100, 100);
+    EXPECT_EQ(form->Width(), 350);
+    EXPECT_EQ(form->Height(), 300);
+    form->SetWidth(1000);
+    EXPECT_EQ(form->Width(), 600);
+    // The user resizing the window resizes the form, its children and
+    // fires OnResize.
+    form->Show();
+    const int before = form->resizes;
+    w->resize(450, 320);
+    EXPECT_EQ(form->Width(), 458);
+    EXPECT_EQ(form->Height(), 347);
+    EXPECT_EQ(form->Panel2->BoundsRect(), Rect(0, 0, 450, 320 - 71));
+    EXPECT_GT(form->resizes, before);
+}
+
+TEST_F(Forms, ClosingAFormThatFreesItselfRunsOnDestroyLater) {
+    QPointer<TLifeForm> form = new TLifeForm(nullptr);
+    form->closeActions = {caFree};
+    form->Show();
+    form->Close();
+    ASSERT_FALSE(form.isNull());
+    // Freed once the events being handled are done: here, with no loop
+    // running, when the deferred deletions are sent.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(lifeLog, (std::vector<String>{"create all", "show", "close", "destroy OK 2", "~TLifeForm"}));
+}
+
+TEST_F(Forms, AnExceptionFromAWidgetEventIsShownAndTheProgramGoesOn) {
+    std::vector<String> shown;
+    Application->OnException = [&](TObject*, const std::exception& e) { shown.push_back(e.what()); };
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    form->Show();
+    auto fail = [](TObject*) { throw EConvertError("'abc' is not a valid floating point value"); };
+    // A control whose click comes from its widget's events, and a button
+    // whose click comes from its widget's signal.
+    form->Panel2->OnClick = TNotifyEvent(fail);
+    form->btnOk->OnClick = TNotifyEvent(fail);
+    QTest::mouseClick(form->Panel2->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(form->btnOk->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(form->btnOk->Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(shown, (std::vector<String>(3, "'abc' is not a valid floating point value")));
+    // Called from code, the handler's exception reaches the caller.
+    EXPECT_THROW(form->btnOk->Click(), EConvertError);
+    EXPECT_THROW(form->Panel2->OnClick(form.get()), EConvertError);
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(Forms, WithoutAHookTheMessageIsShownInABoxWithTheTitle) {
+    Application->SetTitle("Corvane test");
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->close();
+        }
+    });
+    Application->HandleException(nullptr, EConvertError("'abc' is not a valid floating point value"));
+    Application->SetTitle("");
+    EXPECT_EQ(title, QString("Corvane test"));
+    // The VCL ends the message with a full stop.
+    EXPECT_EQ(text, QString("'abc' is not a valid floating point value."));
+}
+
+// A program made as the demonstration program is: the exception from its
+// timer's handler is shown and the program goes on; closing its main form
+// ends Run, which frees the form (OnDestroy while it still owns its timer);
+// the program ends cleanly.
+TEST(FormsHost, AProgramRunsShowsAnExceptionAndEndsCleanly) {
+    QProcess host;
+    host.start(FORMS_HOST_PATH, {});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(host.readAllStandardOutput().toStdString(),
+              "shown\n"
+              "exception: 'abc' is not a valid floating point value\n"
+              "destroyed with 1 component(s)\n"
+              "after run: no forms\n");
+}
+
+TEST(FormsHost, WithoutADisplayTheProgramSaysSoAndEnds) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(FORMS_HOST_PATH, {});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 2);
+    EXPECT_NE(host.readAllStandardError().indexOf("no display to show windows on"), -1);
+    EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+}
+
+// Last of the suite: Run ends the application's message loop for good.
+TEST_F(Forms, RunShowsTheMainFormUntilItClosesThenFreesTheForms) {
+    TLifeForm* main = nullptr;
+    TDialogForm* dialog = nullptr;
+    Application->CreateForm(TLifeForm::created);
+    main = TLifeForm::created;
+    Application->CreateForm(dialog);
+    EXPECT_EQ(Application->MainForm(), main);
+    EXPECT_EQ(lifeLog.front(), "create all referenced");
+    bool shownWhenRunning = false;
+    QTimer::singleShot(0, main->Widget(), [&] {
+        shownWhenRunning = main->Showing() && !dialog->Showing();
+        main->Close();
+    });
+    Application->Run();
+    EXPECT_TRUE(shownWhenRunning);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
+    EXPECT_EQ(lifeLog, (std::vector<String>{"create all referenced", "show", "close", "~TDialogForm", "destroy OK 2",
+                                            "~TLifeForm"}));
+}
+
+}  // namespace
+
+#include "FormsTest.moc"

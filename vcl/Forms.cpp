@@ -1,0 +1,735 @@
+#include "vcl/Forms.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "vcl/FormReader.h"
+#include "vcl/Resources.h"
+#include "vcl/SysUtils.h"
+#include "vcl/TypInfo.h"
+
+namespace vcl {
+
+namespace {
+
+// Qt keeps references to argc and argv for the life of the application.
+int qtArgc = 1;
+char qtProgram[] = "corvane";
+char* qtArgv[] = {qtProgram, nullptr};
+
+bool HaveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(var);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// The platform's application object as the VCL needs it: an exception that
+// escapes the handling of any event is shown and the program goes on, where
+// Qt would end the program.
+class VclApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        TPlatformScope scope;
+        bool result = false;
+        PlatformCall([&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+};
+
+// The modal loop ends with this code when ModalResult is set; any other end
+// is the application quitting.
+constexpr int kModalResultSet = 1;
+
+struct FrameMetrics {
+    Integer Border;
+    Integer Caption;
+};
+
+FrameMetrics FrameOf(TBorderStyle style) {
+    switch (style) {
+        case bsNone:
+            return {0, 0};
+        case bsSingle:
+        case bsDialog:
+            return {3, 19};
+        case bsSizeable:
+            return {4, 19};
+        case bsToolWindow:
+            return {3, 16};
+        case bsSizeToolWin:
+            return {4, 16};
+    }
+    return {4, 19};
+}
+
+// Frees the forms while the platform's application object is still whole:
+// Qt calls its post routines first thing when that object goes.
+void FreeFormsAtPlatformExit() {
+    if (Application) Application->Finalize();
+}
+
+void EnsurePostRoutine() {
+    static bool added = false;
+    if (added || !QCoreApplication::instance()) return;
+    qAddPostRoutine(FreeFormsAtPlatformExit);
+    added = true;
+}
+
+const bool exceptionHandlerInstalled = (SetPlatformExceptionHandler([](const std::exception& e) {
+                                            if (Application)
+                                                Application->HandleException(nullptr, e);
+                                            else
+                                                std::fprintf(stderr, "%s\n", e.what());
+                                        }),
+                                        true);
+
+const bool closeEventRegistered = RegisterEventType<TCloseEvent>();
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TCloseEvent
+
+TCloseEvent TCloseEvent::ByName(TComponent* target, const String& methodName) {
+    TCloseEvent event;
+    if (!target || methodName.empty()) return event;
+    const QMetaObject* meta = target->metaObject();
+    const QByteArray wanted = QByteArray::fromStdString(methodName);
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.parameterCount() != 2 || method.name() != wanted) continue;
+        if (method.parameterMetaType(0) != QMetaType::fromType<TObject*>()) continue;
+        // A reference parameter has no meta type of its own: match its name,
+        // however it is qualified.
+        QByteArray second = method.parameterTypeName(1);
+        if (!second.endsWith('&')) continue;
+        second.chop(1);
+        const qsizetype colon = second.lastIndexOf("::");
+        if (colon >= 0) second = second.mid(colon + 2);
+        if (second != "TCloseAction") continue;
+        const int index = method.methodIndex();
+        event.FCall = [target, index](TObject* sender, TCloseAction& action) {
+            void* args[] = {nullptr, &sender, &action};
+            target->qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
+        };
+        event.FMethodName = methodName;
+        return event;
+    }
+    return event;
+}
+
+// ---------------------------------------------------------------------------
+// TSizeConstraints
+
+void TSizeConstraints::Assign(const TPersistent& source) {
+    const auto* other = dynamic_cast<const TSizeConstraints*>(&source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FMaxHeight = other->FMaxHeight;
+    FMaxWidth = other->FMaxWidth;
+    FMinHeight = other->FMinHeight;
+    FMinWidth = other->FMinWidth;
+    if (OnChange) OnChange();
+}
+
+void TSizeConstraints::Set(Integer& field, Integer value) {
+    value = std::max(value, 0);
+    if (field == value) return;
+    field = value;
+    if (OnChange) OnChange();
+}
+
+void TSizeConstraints::SetMaxHeight(Integer value) { Set(FMaxHeight, value); }
+void TSizeConstraints::SetMaxWidth(Integer value) { Set(FMaxWidth, value); }
+void TSizeConstraints::SetMinHeight(Integer value) { Set(FMinHeight, value); }
+void TSizeConstraints::SetMinWidth(Integer value) { Set(FMinWidth, value); }
+
+Integer TSizeConstraints::ConstrainWidth(Integer width) const {
+    if (FMaxWidth > 0 && width > FMaxWidth) width = FMaxWidth;
+    if (FMinWidth > 0 && width < FMinWidth) width = FMinWidth;
+    return width;
+}
+
+Integer TSizeConstraints::ConstrainHeight(Integer height) const {
+    if (FMaxHeight > 0 && height > FMaxHeight) height = FMaxHeight;
+    if (FMinHeight > 0 && height < FMinHeight) height = FMinHeight;
+    return height;
+}
+
+// ---------------------------------------------------------------------------
+// TForm
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, new QWidget), FConstraints(std::make_unique<TSizeConstraints>()) {
+    Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    FConstraints->OnChange = [this] { ConstraintsChanged(); };
+    TWinControl::SetVisible(false);
+    TControl::SetParentFont(false);
+    SetColor(clBtnFace);
+    ApplyWindowFlags();
+    SetBounds(0, 0, 320, 240);
+}
+
+void TForm::BeforeDestruction() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    if (FModalLoop) FModalLoop->exit(0);
+    TWinControl::SetVisible(false);
+    DoDestroy();
+    Destroying();
+}
+
+TForm::~TForm() {
+    // Reached without BeforeDestruction only for a form that was not made
+    // with new; its handlers can be called safely only if it is a plain
+    // TForm, since the derived parts are gone by now.
+    if (!FDestroyed) {
+        FDestroyed = true;
+        if (FFormClass == &staticMetaObject) DoDestroy();
+    }
+    Destroying();
+    if (FModalLoop) FModalLoop->exit(0);
+    SetDefaultControl(nullptr);
+    SetCancelControl(nullptr);
+}
+
+void TForm::InitInheritedComponent() {
+    FFormClass = metaObject();
+    const String name = UpperCase(ClassName());
+    const TResource* resource = FindResource("FORM", name);
+    if (!resource) throw EResNotFound("Resource " + name + " not found");
+    const String text(resource->Data.begin(), resource->Data.end());
+    FCreating = true;
+    try {
+        ReadComponentText(this, text);
+    } catch (...) {
+        FCreating = false;
+        throw;
+    }
+    FCreating = false;
+    // A form stored as visible shows once it is created, not while loading.
+    const bool show = FShowWhenLoaded;
+    FShowWhenLoaded = false;
+    DoCreate();
+    if (show) SetVisible(true);
+}
+
+void TForm::Loaded() {
+    TWinControl::Loaded();
+    if (FShowWhenLoaded && !FCreating) {
+        FShowWhenLoaded = false;
+        SetVisible(true);
+    }
+}
+
+void TForm::DoCreate() {
+    if (!OnCreate) return;
+    try {
+        OnCreate(this);
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+    }
+}
+
+void TForm::DoShow() { OnShow(this); }
+
+void TForm::DoDestroy() {
+    if (!OnDestroy) return;
+    try {
+        OnDestroy(this);
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+    }
+}
+
+void TForm::DoClose(TCloseAction& action) { OnClose(this, action); }
+
+void TForm::Activate() { OnActivate(this); }
+
+bool TForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
+
+bool TForm::Sizeable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin; }
+
+TRect TForm::ClientRect() const {
+    const FrameMetrics frame = FrameOf(FBorderStyle);
+    const Integer inset = BorderWidth();
+    const Integer width = Width() - 2 * frame.Border - 2 * inset;
+    const Integer height = Height() - 2 * frame.Border - frame.Caption - 2 * inset;
+    return Rect(0, 0, std::max(width, 0), std::max(height, 0));
+}
+
+void TForm::SetClientWidth(Integer width) {
+    const FrameMetrics frame = FrameOf(FBorderStyle);
+    SetBounds(Left(), Top(), std::max(width, 0) + 2 * (frame.Border + BorderWidth()), Height());
+}
+
+void TForm::SetClientHeight(Integer height) {
+    const FrameMetrics frame = FrameOf(FBorderStyle);
+    SetBounds(Left(), Top(), Width(), std::max(height, 0) + 2 * (frame.Border + BorderWidth()) + frame.Caption);
+}
+
+void TForm::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+    TWinControl::SetBounds(left, top, FConstraints->ConstrainWidth(width), FConstraints->ConstrainHeight(height));
+}
+
+void TForm::ConstraintsChanged() {
+    SetBounds(Left(), Top(), Width(), Height());
+    ApplyGeometry();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    if (style == FBorderStyle) return;
+    FBorderStyle = style;
+    ApplyWindowFlags();
+    ApplyGeometry();
+    // The outer size stays; the client area is what changes.
+    FrameChanged();
+}
+
+void TForm::ApplyWindowFlags() {
+    QWidget* w = Widget();
+    if (!w || Parent()) return;
+    const Qt::WindowFlags fixedFrame =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags;
+    switch (FBorderStyle) {
+        case bsNone:
+            flags = Qt::Window | Qt::FramelessWindowHint;
+            break;
+        case bsSingle:
+            flags = Qt::Window | fixedFrame | Qt::WindowMinimizeButtonHint;
+            break;
+        case bsSizeable:
+            flags = Qt::Window;
+            break;
+        case bsDialog:
+            flags = Qt::Dialog | fixedFrame;
+            break;
+        case bsToolWindow:
+            flags = Qt::Tool | fixedFrame;
+            break;
+        case bsSizeToolWin:
+            flags = Qt::Tool;
+            break;
+    }
+    if (w->windowFlags() == flags) return;
+    const bool visible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (visible) w->show();
+}
+
+void TForm::ApplyGeometry() {
+    QWidget* w = Widget();
+    if (!w) return;
+    if (!w->isWindow()) {
+        TWinControl::ApplyGeometry();
+        return;
+    }
+    const FrameMetrics frame = FrameOf(FBorderStyle);
+    const int width = std::max(Width() - 2 * frame.Border, 0);
+    const int height = std::max(Height() - 2 * frame.Border - frame.Caption, 0);
+    FApplyingGeometry = true;
+    if (Sizeable()) {
+        const auto least = [](Integer bound, Integer nonClient) { return bound > 0 ? std::max(bound - nonClient, 0) : 0; };
+        const auto most = [](Integer bound, Integer nonClient) {
+            return bound > 0 ? std::max(bound - nonClient, 0) : QWIDGETSIZE_MAX;
+        };
+        const Integer nonClientWidth = 2 * frame.Border;
+        const Integer nonClientHeight = 2 * frame.Border + frame.Caption;
+        w->setMinimumSize(least(FConstraints->MinWidth(), nonClientWidth), least(FConstraints->MinHeight(), nonClientHeight));
+        w->setMaximumSize(most(FConstraints->MaxWidth(), nonClientWidth), most(FConstraints->MaxHeight(), nonClientHeight));
+    } else {
+        w->setFixedSize(width, height);
+    }
+    w->resize(width, height);
+    w->move(Left(), Top());
+    FApplyingGeometry = false;
+}
+
+void TForm::ApplyPosition() {
+    if (FPosition != poScreenCenter && FPosition != poDesktopCenter) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = FPosition == poScreenCenter ? screen->geometry() : screen->virtualGeometry();
+    SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::TextChanged() {
+    TWinControl::TextChanged();
+    if (Widget()) Widget()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::SetParentFont(bool parentFont) {
+    if (parentFont && !Parent()) {
+        // Taking the platform's font fires the font's change, which clears
+        // ParentFont; it is set again below.
+        const QFont platform = QApplication::font();
+        Font().SetName(platform.family().toStdString());
+        if (platform.pointSize() > 0)
+            Font().SetSize(platform.pointSize());
+        else if (platform.pixelSize() > 0)
+            Font().SetHeight(-platform.pixelSize());
+    }
+    TControl::SetParentFont(parentFont);
+}
+
+void TForm::SetVisible(bool visible) {
+    if (ComponentState().Contains(csLoading)) {
+        FShowWhenLoaded = visible;
+        return;
+    }
+    if (visible == Visible()) return;
+    if (!visible) {
+        TWinControl::SetVisible(false);
+        return;
+    }
+    if (!Parent()) ApplyPosition();
+    DoShow();
+    TWinControl::SetVisible(true);
+    if (Widget() && Widget()->isWindow()) Widget()->activateWindow();
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    if (Widget() && Widget()->isWindow()) Widget()->activateWindow();
+}
+
+void TForm::Close() {
+    if (FModalLoop) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = caHide;
+    QPointer<TForm> self(this);
+    DoClose(action);
+    if (!self || action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide:
+            Hide();
+            break;
+        case caMinimize:
+            if (Widget()) Widget()->showMinimized();
+            break;
+        case caFree:
+            Release();
+            break;
+        case caNone:
+            break;
+    }
+}
+
+void TForm::Release() { deleteLater(); }
+
+void TForm::SetModalResult(TModalResult result) {
+    FModalResult = result;
+    if (result != mrNone && FModalLoop) FModalLoop->exit(kModalResultSet);
+}
+
+bool TForm::AcceptModalResult(TModalResult result) {
+    SetModalResult(result);
+    return true;
+}
+
+// The end of a modal loop, as the VCL's CloseModal: OnClose may keep the
+// form open (caNone) or have it freed; an exception in it is shown and the
+// form stays open.
+bool TForm::CloseModal() {
+    TCloseAction action = caHide;
+    QPointer<TForm> self(this);
+    try {
+        DoClose(action);
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(this, e);
+        action = caNone;
+    }
+    if (!self) return true;
+    if (action == caNone) {
+        FModalResult = mrNone;
+        return false;
+    }
+    if (action == caFree) Release();
+    return true;
+}
+
+TModalResult TForm::ShowModal() {
+    QWidget* w = Widget();
+    if (Visible() || FModalLoop || !w || !w->isWindow())
+        throw EInvalidOperation("Cannot make a visible window modal");
+    QPointer<TForm> self(this);
+    QEventLoop loop;
+    // Undoes the modal state however the loop ends, unless the form itself
+    // went meanwhile.
+    struct ModalState {
+        QPointer<TForm> form;
+        ~ModalState() {
+            if (!form) return;
+            form->FModalLoop = nullptr;
+            form->TWinControl::SetVisible(false);
+            if (QWidget* w = form->Widget()) w->setWindowModality(Qt::NonModal);
+        }
+    } state{self};
+    FModalResult = mrNone;
+    FModalLoop = &loop;
+    w->setWindowModality(Qt::ApplicationModal);
+    SetVisible(true);
+    for (;;) {
+        if (!self) return mrCancel;
+        if (FModalResult == mrNone) {
+            const int code = loop.exec(QEventLoop::DialogExec);
+            if (!self) return mrCancel;
+            if (code != kModalResultSet && FModalResult == mrNone) {
+                // The application is ending: no OnClose, as in the VCL.
+                FModalResult = mrCancel;
+                break;
+            }
+        }
+        if (CloseModal()) break;
+    }
+    if (!self) return mrCancel;
+    return FModalResult;
+}
+
+void TForm::SetDefaultControl(TControl* control) {
+    if (control == FDefaultControl) return;
+    if (FDefaultControl && FDefaultControl != FCancelControl) FDefaultControl->RemoveFreeNotification(this);
+    FDefaultControl = control;
+    if (control) control->FreeNotification(this);
+}
+
+void TForm::SetCancelControl(TControl* control) {
+    if (control == FCancelControl) return;
+    if (FCancelControl && FCancelControl != FDefaultControl) FCancelControl->RemoveFreeNotification(this);
+    FCancelControl = control;
+    if (control) control->FreeNotification(this);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove || !component) return;
+    if (component == FDefaultControl) FDefaultControl = nullptr;
+    if (component == FCancelControl) FCancelControl = nullptr;
+    ClearField(component);
+}
+
+// The VCL clears a form's field when the component in it goes, so no field
+// is left pointing at a freed control.
+void TForm::ClearField(TComponent* component) {
+    if (FDestroyed || component->Name().empty()) return;
+    const QMetaProperty field = FindPublishedProperty(metaObject(), component->Name());
+    if (!field.isValid() || PropKind(field) != TPropKind::Component) return;
+    const QVariant value = field.read(this);
+    if (*static_cast<QObject* const*>(value.constData()) != static_cast<QObject*>(component)) return;
+    // A nil of the field's own type: Qt will not turn a nil QObject* into one.
+    field.write(this, QVariant(field.metaType()));
+}
+
+bool TForm::WidgetEvent(QEvent* event) {
+    QWidget* w = Widget();
+    switch (event->type()) {
+        case QEvent::Close:
+            // The form decides (OnClose, the modal result); the platform
+            // does not close the window by itself.
+            event->ignore();
+            Close();
+            return true;
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->modifiers() & ~Qt::KeypadModifier) break;
+            TControl* target = nullptr;
+            if (e->key() == Qt::Key_Escape) target = FCancelControl;
+            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) target = FDefaultControl;
+            if (target && target->Enabled() && target->Visible()) {
+                target->Click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The user or the window manager moved or sized the window.
+            if (!FApplyingGeometry && w && w->isWindow()) {
+                const FrameMetrics frame = FrameOf(FBorderStyle);
+                const Integer width = w->width() + 2 * frame.Border;
+                const Integer height = w->height() + 2 * frame.Border + frame.Caption;
+                if (w->x() != Left() || w->y() != Top() || width != Width() || height != Height())
+                    SetBounds(w->x(), w->y(), width, height);
+            }
+            break;
+        case QEvent::WindowActivate:
+            Activate();
+            break;
+        case QEvent::WindowUnblocked:
+            // A dialog this modal form opened has closed: the form takes the
+            // keys again, as its owner window does on the platforms that the
+            // VCL knows.
+            if (FModalLoop && w && w->isVisible()) w->activateWindow();
+            break;
+        default:
+            break;
+    }
+    return TWinControl::WidgetEvent(event);
+}
+
+TForm* GetParentForm(TControl* control) {
+    while (control && control->Parent()) control = control->Parent();
+    return dynamic_cast<TForm*>(control);
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+TApplication::~TApplication() {
+    Destroying();
+    FreeForms();
+}
+
+void TApplication::Initialize() {
+    if (Initialized()) {
+        EnsurePostRoutine();
+        return;
+    }
+    if (!HaveDisplay()) {
+        std::fprintf(stderr,
+                     "%s: no display to show windows on. Set DISPLAY, or run it under xvfb-run, "
+                     "or set QT_QPA_PLATFORM=offscreen.\n",
+                     ExtractFileName(ExeName()).c_str());
+        std::exit(2);
+    }
+    FApp = std::make_unique<VclApplication>(qtArgc, qtArgv);
+    // The main form's closing ends the program, not the last window's.
+    QApplication::setQuitOnLastWindowClosed(false);
+    EnsurePostRoutine();
+    // Registered after the platform's own exit work, so it runs before it.
+    std::atexit([] {
+        if (Application) Application->Finalize();
+    });
+}
+
+bool TApplication::Initialized() const { return QApplication::instance() != nullptr; }
+
+void TApplication::FormCreated(TComponent* form) {
+    if (!FMainForm)
+        if (auto* f = dynamic_cast<TForm*>(form)) FMainForm = f;
+}
+
+void TApplication::Run() {
+    if (!Initialized() || FTerminated) {
+        Finalize();
+        return;
+    }
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (FMainForm) FMainForm->Show();
+    if (!FTerminated) QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    Finalize();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (QApplication::instance()) QApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+    if (QApplication::instance()) QApplication::processEvents();
+}
+
+void TApplication::FreeForms() {
+    FMainForm = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::Finalize() {
+    FreeForms();
+    // Freeing the platform's object runs the post routine, which finds
+    // nothing left to free.
+    FApp.reset();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    // Whatever the application owns goes before the platform does.
+    if (operation == opInsert) EnsurePostRoutine();
+    if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}
+
+String TApplication::ExeName() const { return ExecutablePath(); }
+
+String TApplication::Title() const {
+    if (!FTitle.empty()) return FTitle;
+    const String name = ExtractFileName(ExeName());
+    return ChangeFileExt(name, "");
+}
+
+void TApplication::HandleException(TObject* sender, const std::exception& e) noexcept {
+    try {
+        if (OnException)
+            OnException(sender, e);
+        else
+            ShowException(e);
+    } catch (const std::exception& again) {
+        std::fprintf(stderr, "%s\n%s\n", e.what(), again.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    String message = e.what();
+    // The VCL ends the message with a full stop.
+    if (!message.empty() && message.back() > '.') message += '.';
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(Title()),
+                          QString::fromStdString(message));
+}
+
+TApplication* Application = nullptr;
+
+namespace {
+
+struct ApplicationHolder {
+    ApplicationHolder() : app(new TApplication(nullptr)) {}
+    ~ApplicationHolder() {
+        TApplication* doomed = app;
+        Application = nullptr;
+        delete doomed;
+    }
+    TApplication* app;
+};
+
+ApplicationHolder& Holder() {
+    static ApplicationHolder holder;
+    return holder;
+}
+// Created before main runs, so Application is usable from the start.
+const bool applicationCreated = (Application = Holder().app, true);
+
+}  // namespace
+
+}  // namespace vcl
