@@ -1,0 +1,107 @@
+// The right-click menu with which the user edits an area's layout.
+#include "components/untCorvane.h"
+#include "vcl/Menus.h"
+
+namespace untCorvane {
+
+namespace {
+
+// Positions of the top-level entries.
+enum MenuEntry {
+    meAddRow = 0,
+    meDeleteRow = 1,
+    meAddCell = 3,
+    meChangeCell = 4,
+    meDeleteCell = 5,
+    meOptions = 7,
+};
+
+constexpr Integer SeparatorTag = -2;
+constexpr Integer EmptyCellTag = -1;
+
+TMenuItem* NewEntry(TComponent* owner, const String& caption, const String& hint, Integer tag,
+                    TNotifyEvent onClick) {
+    auto* item = new TMenuItem(owner);
+    item->SetCaption(caption);
+    item->SetHint(hint);
+    item->SetTag(tag);
+    item->OnClick = std::move(onClick);
+    return item;
+}
+
+// The "Empty" entry and the separator every cell submenu starts with.
+void AddSubmenuHead(TMenuItem* parent, TNotifyEvent onClick) {
+    parent->Add(NewEntry(parent, "Empty", "Empty cell", EmptyCellTag, std::move(onClick)));
+    parent->Add(NewEntry(parent, "-", "", SeparatorTag, nullptr));
+}
+
+}  // namespace
+
+void TCorvane::CreatePopupMenu() {
+    auto* menu = new TPopupMenu(this);
+    SetPopupMenu(menu);
+    menu->OnPopup = TNotifyEvent(this, &TCorvane::PopupMenuPopup);
+    TMenuItem* items = menu->Items();
+    items->Add(NewEntry(menu, "&Add row", "Add a row to this area", 0, TNotifyEvent(this, &TCorvane::AddRow)));
+    items->Add(NewEntry(menu, "&Delete row", "Delete this row", 0, TNotifyEvent(this, &TCorvane::DeleteRow)));
+    items->Add(NewEntry(menu, "-", "", 0, nullptr));
+    TMenuItem* addCell = NewEntry(menu, "Add &cell", "Add a cell to this row", 0, nullptr);
+    items->Add(addCell);
+    AddSubmenuHead(addCell, TNotifyEvent(this, &TCorvane::AddCell));
+    TMenuItem* changeCell = NewEntry(menu, "C&hange cell", "Change the contents of this cell", 0, nullptr);
+    items->Add(changeCell);
+    AddSubmenuHead(changeCell, TNotifyEvent(this, &TCorvane::ChangeCell));
+    items->Add(NewEntry(menu, "D&elete cell", "Delete this cell", 0, TNotifyEvent(this, &TCorvane::DeleteCell)));
+    items->Add(NewEntry(menu, "-", "", 0, nullptr));
+    items->Add(NewEntry(menu, "&Options", "Set item options", 0, TNotifyEvent(this, &TCorvane::Options)));
+}
+
+void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
+    TPopupMenu* menu = PopupMenu();
+    if (!menu) return;
+    GetRowCell();
+    const bool rowFound = FRowIndex >= 0;
+    const bool cellFound = rowFound && FCellIndex >= 0;
+    const Integer compareID = cellFound ? Rows(FRowIndex)->Cells(FCellIndex)->ID() : -2;
+    TMenuItem* items = menu->Items();
+    items->Items(meDeleteRow)->SetEnabled(rowFound);
+    items->Items(meAddCell)->SetEnabled(rowFound);
+    items->Items(meChangeCell)->SetEnabled(FCellIndex >= 0);
+    items->Items(meDeleteCell)->SetEnabled(FCellIndex >= 0);
+    items->Items(meOptions)->SetEnabled(cellFound && compareID >= 0);
+    if (!FData) return;
+    TMenuItem* addCell = items->Items(meAddCell);
+    TMenuItem* changeCell = items->Items(meChangeCell);
+    // The item entries are added once, the first time there are items.
+    if (addCell->Count() == 2) {
+        for (const TValueItem& item : FData->Items()) {
+            addCell->Add(NewEntry(addCell, item.Caption, item.Hint, item.ID, TNotifyEvent(this, &TCorvane::AddCell)));
+            changeCell->Add(
+                NewEntry(changeCell, item.Caption, item.Hint, item.ID, TNotifyEvent(this, &TCorvane::ChangeCell)));
+        }
+    }
+    for (Integer i = 0; i < changeCell->Count(); ++i) {
+        TMenuItem* entry = changeCell->Items(i);
+        entry->SetChecked(entry->Tag() == compareID);
+    }
+}
+
+void TCorvane::AddCell(TObject* Sender) {
+    if (FRowIndex < 0 || FRowIndex >= RowCount() || !FData) return;
+    auto* entry = dynamic_cast<TMenuItem*>(Sender);
+    const Integer ID = entry ? entry->Tag() : -1;
+    Rows(FRowIndex)->AddCell(FData->ValidID(ID) ? ID : -1);
+    Update();
+}
+
+void TCorvane::ChangeCell(TObject* Sender) {
+    if (FRowIndex < 0 || FCellIndex < 0 || FRowIndex >= RowCount() || !FData) return;
+    TValueRow* row = Rows(FRowIndex);
+    if (FCellIndex >= row->CellCount()) return;
+    auto* entry = dynamic_cast<TMenuItem*>(Sender);
+    const Integer ID = entry ? entry->Tag() : -1;
+    row->Cells(FCellIndex)->SetID(FData->ValidID(ID) ? ID : -1);
+    Update();
+}
+
+}  // namespace untCorvane

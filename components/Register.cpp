@@ -1,0 +1,9 @@
+// Registration with the design environment.
+#include "components/untCorvane.h"
+#include "vcl/Packages.h"
+
+namespace untCorvane {
+
+void Register() { RegisterComponents("Samples", {ClassOf<TCorvane>(), ClassOf<TValueData>()}); }
+
+}  // namespace untCorvane

@@ -1,0 +1,315 @@
+// How a cell draws its item: every paint composes the whole picture in a
+// fresh off-screen bitmap, stage by stage from back to front, and copies it
+// onto the cell in one operation. Nothing is kept from one paint to the next.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "components/untCorvane.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Windows.h"
+
+namespace untCorvane {
+
+namespace {
+
+// The seven colours of the data component, read afresh on every paint.
+struct TPalette {
+    TColor BarLeft, BarRight, BarGrid, BarAvg, HistoryGraph, HistoryGrid, HistoryAvg;
+};
+
+TPalette PaletteOf(const TValueData& data) {
+    return TPalette{data.FBarLeftColor,      data.FBarRightColor,    data.FBarGridColor, data.FBarAvgColor,
+                    data.FHistoryGraphColor, data.FHistoryGridColor, data.FHistoryAvgColor};
+}
+
+// x rounded to the nearest integer, an exact half to the even neighbour.
+// Beyond the Integer range (or not a number) the result saturates, so no
+// value, however wild, makes the conversion undefined.
+Integer Round(double x) {
+    if (std::isnan(x)) return 0;
+    const double r = std::nearbyint(x);
+    if (r >= 2147483647.0) return INT32_MAX;
+    if (r <= -2147483648.0) return INT32_MIN;
+    return static_cast<Integer>(r);
+}
+
+// Where x lies within the item's range, as a fraction from 0 to 1; a value
+// at or below Minimum (or not a number) gives 0, at or above Maximum 1.
+double Frac(double x, const TValueItem& item, double range) {
+    double f = (x - item.Minimum) / range;
+    if (!(f >= 0)) f = 0;
+    if (f > 1) f = 1;
+    return f;
+}
+
+// The number of grid steps in the range. A count beyond the Integer range
+// saturates; such a count never passes a grid's threshold.
+Integer GridCount(const TValueItem& item, double range) {
+    if (item.Step == 0) return 0;
+    return Round(range / item.Step);
+}
+
+// The number formatted with the item's display format. A format the format
+// routine rejects gives no text: a repaint runs on every sample and must not
+// fail, so the text is left out and the rest of the cell is drawn.
+bool FormatNumber(const TValueItem& item, double value, String& text) {
+    try {
+        text = Format(item.DisplayFormat, {value});
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// Stage 2: the bitmap, the client area's size, filled with the cell's colour.
+void PrepareBitmap(TBitmap& bitmap, const TRect& client, TColor color) {
+    bitmap.SetWidth(client.Right);
+    bitmap.SetHeight(client.Bottom);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(color);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.FillRect(client);
+}
+
+// Stage 3: the frame, etched with Ctl3D, else plain. Returns the rectangle
+// of the frame's inner (shadow or plain) outline.
+TRect DrawFrame(TCanvas& canvas, Integer width, Integer height, Integer border, bool ctl3D, Integer h) {
+    TRect R = Rect(0, h / 2 - 1, width - 2 * border, height - 2 * border);
+    if (ctl3D) {
+        R.Left += 1;
+        R.Top += 1;
+        canvas.Brush().SetColor(clBtnHighlight);
+        canvas.FrameRect(R);
+        OffsetRect(R, -1, -1);
+        canvas.Brush().SetColor(clBtnShadow);
+        canvas.FrameRect(R);
+    } else {
+        canvas.Brush().SetColor(clWindowFrame);
+        canvas.FrameRect(R);
+    }
+    return R;
+}
+
+// Stage 4: the inside of the frame, where bar, labels and value go.
+TRect InnerRect(TCanvas& canvas, const TRect& R, Integer h, TColor color) {
+    TRect A = R;
+    InflateRect(A, -3, -(h / 2));
+    OffsetRect(A, 0, 3);
+    A.Left += 1;
+    canvas.Brush().SetColor(color);
+    canvas.FillRect(A);
+    return A;
+}
+
+// Stage 6: the bar split at the value, its grid and its average mark.
+void DrawBar(TCanvas& canvas, const TValueItem& item, const TPalette& palette, const TRect& A, double range) {
+    const Integer W = A.Right - A.Left;
+    const double f = Frac(item.Value, item, range);
+    const Integer p = Round(W * f);
+    TRect left = A;
+    left.Right = A.Left + p;
+    canvas.Brush().SetColor(palette.BarLeft);
+    canvas.FillRect(left);
+    TRect right = A;
+    right.Left = A.Left + p;
+    canvas.Brush().SetColor(palette.BarRight);
+    canvas.FillRect(right);
+
+    const Integer n = GridCount(item, range);
+    if (item.Options.Contains(voBarGrid) && item.Step > 0 && (A.Right - A.Left - 2) / 2.0 > n) {
+        canvas.Pen().SetColor(palette.BarGrid);
+        canvas.Pen().SetWidth(1);
+        for (Integer i = 0; i <= n; ++i) {
+            const double t = i * item.Step / range;
+            const Integer x = A.Left + Round((A.Right - A.Left - 2) * t);
+            canvas.MoveTo(x, A.Top);
+            canvas.LineTo(x, A.Bottom);
+        }
+    }
+    if (item.Options.Contains(voBarAvg)) {
+        const double fa = Frac(item.Average, item, range);
+        canvas.Pen().SetColor(palette.BarAvg);
+        canvas.Pen().SetWidth(3);
+        Integer x = A.Left + Round(W * fa);
+        // Keeps the wide mark from straddling the bar's ends.
+        if (fa == 0) x += canvas.Pen().Width() / 2;
+        if (fa == 1) x -= canvas.Pen().Width() / 2;
+        canvas.MoveTo(x, A.Top + 1);
+        canvas.LineTo(x, A.Bottom - 2);
+    }
+}
+
+// The sizing rule: sets the canvas font to "Arial" in the size at which the
+// sizing text fits A, and yields that text. False, with the font left at
+// the measuring size, when there is no sizing text (the format is rejected
+// or gives an empty text): then nothing can be fitted.
+bool FitValueFont(TCanvas& canvas, const TValueItem& item, const TRect& A, String& s) {
+    if (!FormatNumber(item, item.Maximum > item.Value ? item.Maximum : item.Value, s)) return false;
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(100);
+    const TSize e = canvas.TextExtent(s);
+    if (e.cx <= 0 || e.cy <= 0) return false;
+    const Integer hs = Round(std::int64_t(A.Bottom - A.Top - 8) * 140 / double(e.cy));
+    const Integer ws = Round(std::int64_t(A.Right - A.Left - 8) * 100 / double(e.cx));
+    canvas.Font().SetSize(ws > hs ? hs : ws);
+    return true;
+}
+
+// Stage 7: the graph's rectangle, narrowed on the right to leave the value
+// a column of its own with voHistoryLeft. Without a sizing text there is no
+// value column and the graph keeps all of A.
+TRect GraphRect(TCanvas& canvas, const TValueItem& item, const TRect& A) {
+    TRect G = A;
+    if (!item.Options.Contains(voHistoryLeft)) return G;
+    const Integer size = canvas.Font().Size();
+    const String name = canvas.Font().Name();
+    String s;
+    if (FitValueFont(canvas, item, A, s)) G.Right = A.Right - canvas.TextWidth(s) - 4;
+    canvas.Font().SetSize(size);
+    canvas.Font().SetName(name);
+    return G;
+}
+
+// Stage 8: the history grid, the average line and the graph of the samples.
+void DrawHistory(TCanvas& canvas, const TValueItem& item, const TPalette& palette, const TRect& G, double range) {
+    const Integer gh = G.Bottom - G.Top - 4;
+    auto y = [&](double q) { return G.Bottom - 2 - Round(gh * q); };
+
+    const Integer n = GridCount(item, range);
+    if (item.Options.Contains(voHistoryGrid) && item.Step > 0 && gh / 2.0 > n) {
+        canvas.Pen().SetColor(palette.HistoryGrid);
+        canvas.Pen().SetWidth(1);
+        for (Integer i = 0; i <= n; ++i) {
+            const double t = i * item.Step / range;
+            canvas.MoveTo(G.Left + 2, y(t));
+            canvas.LineTo(G.Right - 2, y(t));
+        }
+    }
+    if (item.Options.Contains(voHistoryAvg)) {
+        canvas.Pen().SetColor(palette.HistoryAvg);
+        canvas.Pen().SetWidth(2);
+        const double fa = Frac(item.Average, item, range);
+        canvas.MoveTo(G.Left + 2, y(fa));
+        canvas.LineTo(G.Right - 2, y(fa));
+    }
+    canvas.Pen().SetColor(palette.HistoryGraph);
+    canvas.Pen().SetWidth(2);
+    const double dx = (G.Right - G.Left - 4) / 24.0;
+    for (Integer i = 0; i < HistoryLength; ++i) {
+        const Integer x = G.Left + 2 + Round(i * dx);
+        const Integer yi = y(Frac(item.History[static_cast<std::size_t>(i)], item, range));
+        if (i == 0)
+            canvas.MoveTo(x, yi);
+        else
+            canvas.LineTo(x, yi);
+    }
+}
+
+// Stage 9: the maximum, average and minimum labels, as far as there is room.
+// An empty maximum label has no height to measure the room by, and the
+// other labels line up with it, so then none is drawn.
+void DrawLabels(TCanvas& canvas, const TValueItem& item, const TRect& A, Integer h) {
+    canvas.Brush().SetStyle(bsClear);
+    String s;
+    if (FormatNumber(item, item.Maximum, s)) {
+        const TSize e = canvas.TextExtent(s);
+        canvas.TextRect(A, 4, A.Top + 2, s);
+        if (e.cy > 0) {
+            const double room = (A.Bottom - A.Top) / double(e.cy);
+            if (room > 3 && FormatNumber(item, item.Average, s))
+                canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(s), A.Top + (A.Bottom - A.Top - h) / 2, s);
+            if (room > 2 && FormatNumber(item, item.Minimum, s))
+                canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(s), A.Bottom - 2 - h, s);
+        }
+    }
+    canvas.Brush().SetStyle(bsSolid);
+}
+
+// Stage 10: the value, right-aligned in the fitted size.
+void DrawValue(TCanvas& canvas, const TValueItem& item, const TRect& A) {
+    const Integer size = canvas.Font().Size();
+    const String name = canvas.Font().Name();
+    canvas.Brush().SetStyle(bsClear);
+    String s;
+    if (FitValueFont(canvas, item, A, s) && FormatNumber(item, item.Value, s)) {
+        const Integer w = canvas.TextWidth(s);
+        const Integer th = canvas.TextHeight(s);
+        canvas.TextRect(A, A.Right - w - 4, A.Top + (A.Bottom - A.Top - 8 - th) / 2, s);
+    }
+    canvas.Font().SetSize(size);
+    canvas.Font().SetName(name);
+    canvas.Brush().SetStyle(bsSolid);
+}
+
+// Stage 11: the caption over the frame's top edge, on the cell's colour.
+void DrawCaption(TCanvas& canvas, const String& caption, TColor color, Integer h, UINT flags) {
+    TRect C = Rect(8, 0, 0, h);
+    const Integer length = static_cast<Integer>(caption.size());
+    DrawText(canvas.Handle(), caption, length, &C, flags | DT_CALCRECT);
+    canvas.Brush().SetColor(color);
+    DrawText(canvas.Handle(), caption, length, &C, flags);
+}
+
+}  // namespace
+
+void TValueCell::Paint() {
+    // Stage 1: the item. An empty cell, or one whose area has no data
+    // component (in preview mode too: the colours live there), is its
+    // background alone. Without a data component the cell keeps its ID, so
+    // binding the area again shows the item and saving keeps the layout.
+    if (FID < 0 || !FArea || !FArea->FData) {
+        Canvas().Brush().SetColor(Color());
+        Canvas().FillRect(ClientRect());
+        return;
+    }
+    TValueItem item;
+    if (FArea->FPreview) {
+        if (!FArea->PreviewItem(item)) return;
+    } else {
+        item = FArea->FData->GetItem(FID);
+    }
+    const TPalette palette = PaletteOf(*FArea->FData);
+    const TRect client = ClientRect();
+    const TColor color = Color();
+
+    // Stage 2: the off-screen bitmap, in the cell's colour.
+    const auto bitmap = std::make_unique<TBitmap>();
+    PrepareBitmap(*bitmap, client, color);
+    TCanvas& canvas = bitmap->Canvas();
+
+    // Stage 3: the digit height and the frame.
+    canvas.Font().Assign(Font());
+    const Integer h = canvas.TextHeight("0");
+    const TRect R = DrawFrame(canvas, Width(), Height(), BorderWidth(), Ctl3D(), h);
+
+    // Stage 4: the inside of the frame.
+    const TRect A = InnerRect(canvas, R, h, color);
+
+    // Stage 5: the stages that place values in the range need a positive one.
+    const double range = item.Maximum - item.Minimum;
+    const bool scaled = range > 0;
+
+    // Stage 6: the bar, its grid and its average mark.
+    if (scaled && item.Options.Contains(voBar)) DrawBar(canvas, item, palette, A, range);
+
+    // Stage 7: the graph's rectangle.
+    const TRect G = GraphRect(canvas, item, A);
+
+    // Stage 8: the history graph.
+    if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, palette, G, range);
+
+    // Stage 9: the labels.
+    if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, item, A, h);
+
+    // Stage 10: the value.
+    DrawValue(canvas, item, A);
+
+    // Stage 11: the caption, last, over the frame.
+    if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
+
+    // Stage 12: onto the cell in one copy; the bitmap goes with this scope.
+    Canvas().CopyRect(client, canvas, client);
+}
+
+}  // namespace untCorvane

@@ -1,0 +1,195 @@
+// The item options dialog and the two commands of the area that open it.
+#include <array>
+
+#include "components/untCorvane.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+namespace untCorvane {
+
+namespace {
+
+// The palette as it was when the dialog opened, so that a dialog that is
+// not confirmed leaves the colours as it found them.
+using TPalette = std::array<TColor, 7>;
+
+TPalette PaletteOf(const TValueData& data) {
+    return {data.FBarLeftColor,      data.FBarRightColor,    data.FBarGridColor, data.FBarAvgColor,
+            data.FHistoryGraphColor, data.FHistoryGridColor, data.FHistoryAvgColor};
+}
+
+void RestorePalette(TValueData& data, const TPalette& p) {
+    data.FBarLeftColor = p[0];
+    data.FBarRightColor = p[1];
+    data.FBarGridColor = p[2];
+    data.FBarAvgColor = p[3];
+    data.FHistoryGraphColor = p[4];
+    data.FHistoryGridColor = p[5];
+    data.FHistoryAvgColor = p[6];
+}
+
+// A bound formatted for an edit. A display format the format routine
+// rejects leaves the edit empty rather than failing the dialog.
+String FormattedBound(const TValueItem& item, double value) {
+    try {
+        return Trim(Format(item.DisplayFormat, {value}));
+    } catch (const EConvertError&) {
+        return String();
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TCorvane: opening the dialog
+
+void TCorvane::DoubleClick(TObject* Sender) {
+    if (FPreview) return;
+    GetRowCell();
+    Options(Sender);
+}
+
+void TCorvane::Options(TObject* /*Sender*/) {
+    if (FRowIndex < 0 || !FData || FCellIndex < 0) return;
+    if (FRowIndex >= RowCount() || FCellIndex >= Rows(FRowIndex)->CellCount()) return;
+    const Integer ID = Rows(FRowIndex)->Cells(FCellIndex)->ID();
+    if (!FData->ValidID(ID)) return;
+
+    auto* dialog = new TfrmValueOptions(this);
+    dialog->UpdateAppearance(Font(), Color(), clWhite);
+    dialog->FItem = dialog->FData->GetItem(ID);
+    const TPalette opened = PaletteOf(*dialog->FData);
+    const TModalResult result = dialog->ShowModal();
+    TValueData* data = dialog->FData;
+    if (result == mrOk) {
+        // Only what the dialog edits goes back: samples that arrived while
+        // it was open stay in the item.
+        TValueItem item = data->GetItem(ID);
+        item.Minimum = dialog->FItem.Minimum;
+        item.Maximum = dialog->FItem.Maximum;
+        item.Step = dialog->FItem.Step;
+        item.Options = dialog->FItem.Options;
+        data->SetItem(ID, item);
+    } else {
+        RestorePalette(*data, opened);
+    }
+    delete dialog;
+    Update();
+    if (FData) FData->UpdateAreas();
+}
+
+bool TCorvane::PreviewItem(TValueItem& item) const {
+    TComponent* panel = Owner();
+    auto* dialog = panel ? dynamic_cast<TfrmValueOptions*>(panel->Owner()) : nullptr;
+    if (!dialog) return false;
+    item = dialog->FItem;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TfrmValueOptions
+
+TfrmValueOptions::TfrmValueOptions(TComponent* owner) : TForm(owner) { InitInheritedComponent(); }
+
+void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
+    auto* area = dynamic_cast<TCorvane*>(Owner());
+    FData = area ? area->Data() : nullptr;
+    auto* preview = new TCorvane(pnlPreview);
+    preview->FPreview = true;
+    preview->SetAlign(alClient);
+    // Not through the Data property: the preview is not one of the data
+    // component's areas and does not repaint with its samples.
+    preview->FData = FData;
+    delete preview->PopupMenu();
+}
+
+void TfrmValueOptions::FormShow(TObject* /*Sender*/) {
+    auto* preview = static_cast<TCorvane*>(pnlPreview->Controls(0));
+    preview->AddCellAt(0, FItem.ID);
+    gbxItem->SetCaption(Format("[%s : %s]", {FItem.Caption, FItem.Hint}));
+    const TValueOptions o = FItem.Options;
+    cbxBar->SetChecked(o.Contains(voBar));
+    cbxBarGrid->SetChecked(o.Contains(voBarGrid));
+    cbxBarAvg->SetChecked(o.Contains(voBarAvg));
+    cbxHistory->SetChecked(o.Contains(voHistory));
+    cbxHistoryGrid->SetChecked(o.Contains(voHistoryGrid));
+    cbxHistoryAvg->SetChecked(o.Contains(voHistoryAvg));
+    cbxHistoryLeft->SetChecked(o.Contains(voHistoryLeft));
+    edtMin->SetText(FormattedBound(FItem, FItem.Minimum));
+    edtMax->SetText(FormattedBound(FItem, FItem.Maximum));
+    edtStep->SetText(FormattedBound(FItem, FItem.Step));
+    cbxMinMax->SetChecked(o.Contains(voMinMax));
+    cbxBarClick(this);
+    cbxHistoryClick(this);
+    cldColor->CustomColors().Clear();
+    cldColor->CustomColors().Add(Format("ColorA=%x", {ColorToRGB(clBtnFace)}));
+}
+
+void TfrmValueOptions::UpdateAppearance(const TFont& font, TColor color, TColor /*unused*/) {
+    Font().Assign(font);
+    SetColor(color);
+}
+
+void TfrmValueOptions::Preview() {
+    if (pnlPreview->ControlCount() > 0) pnlPreview->Controls(0)->Update();
+}
+
+void TfrmValueOptions::OptionClicked(TCheckBox* box, TValueOption option) {
+    if (box->Checked())
+        FItem.Options.Include(option);
+    else
+        FItem.Options.Exclude(option);
+}
+
+void TfrmValueOptions::cbxBarClick(TObject* /*Sender*/) {
+    OptionClicked(cbxBar, voBar);
+    cbxBarGrid->SetEnabled(cbxBar->Checked());
+    cbxBarAvg->SetEnabled(cbxBar->Checked());
+    Preview();
+}
+
+void TfrmValueOptions::cbxHistoryClick(TObject* /*Sender*/) {
+    OptionClicked(cbxHistory, voHistory);
+    cbxHistoryGrid->SetEnabled(cbxHistory->Checked());
+    cbxHistoryAvg->SetEnabled(cbxHistory->Checked());
+    cbxHistoryLeft->SetEnabled(cbxHistory->Checked());
+    Preview();
+}
+
+void TfrmValueOptions::cbxBarAvgClick(TObject*) { OptionClicked(cbxBarAvg, voBarAvg), Preview(); }
+void TfrmValueOptions::cbxBarGridClick(TObject*) { OptionClicked(cbxBarGrid, voBarGrid), Preview(); }
+void TfrmValueOptions::cbxHistoryAvgClick(TObject*) { OptionClicked(cbxHistoryAvg, voHistoryAvg), Preview(); }
+void TfrmValueOptions::cbxHistoryGridClick(TObject*) { OptionClicked(cbxHistoryGrid, voHistoryGrid), Preview(); }
+void TfrmValueOptions::cbxHistoryLeftClick(TObject*) { OptionClicked(cbxHistoryLeft, voHistoryLeft), Preview(); }
+void TfrmValueOptions::cbxMinMaxClick(TObject*) { OptionClicked(cbxMinMax, voMinMax), Preview(); }
+
+void TfrmValueOptions::BoundExited(TEdit* edit, double TValueItem::*bound) {
+    double value = 0.0;
+    if (TryStrToFloat(edit->Text(), value))
+        FItem.*bound = value;
+    else
+        edit->SetText(FormattedBound(FItem, FItem.*bound));
+    Preview();
+}
+
+void TfrmValueOptions::edtMinExit(TObject*) { BoundExited(edtMin, &TValueItem::Minimum); }
+void TfrmValueOptions::edtMaxExit(TObject*) { BoundExited(edtMax, &TValueItem::Maximum); }
+void TfrmValueOptions::edtStepExit(TObject*) { BoundExited(edtStep, &TValueItem::Step); }
+
+void TfrmValueOptions::ColorClicked(TColor TValueData::*color) {
+    if (FData) {
+        cldColor->SetColor(FData->*color);
+        if (cldColor->Execute()) FData->*color = cldColor->Color();
+    }
+    Preview();
+}
+
+void TfrmValueOptions::btnBarLeftClick(TObject*) { ColorClicked(&TValueData::FBarLeftColor); }
+void TfrmValueOptions::btnBarRightClick(TObject*) { ColorClicked(&TValueData::FBarRightColor); }
+void TfrmValueOptions::btnBarAvgClick(TObject*) { ColorClicked(&TValueData::FBarAvgColor); }
+void TfrmValueOptions::btnBarGridClick(TObject*) { ColorClicked(&TValueData::FBarGridColor); }
+void TfrmValueOptions::btnHistoryGraphClick(TObject*) { ColorClicked(&TValueData::FHistoryGraphColor); }
+void TfrmValueOptions::btnHistoryAverageClick(TObject*) { ColorClicked(&TValueData::FHistoryAvgColor); }
+void TfrmValueOptions::btnHistoryGridClick(TObject*) { ColorClicked(&TValueData::FHistoryGridColor); }
+
+}  // namespace untCorvane

@@ -1,0 +1,394 @@
+// untCorvane: live-value display components.
+//
+// A host registers items in a TValueData and feeds it samples; TCorvane
+// areas bound to it show the items in rows of cells, each cell drawing one
+// item's value, bar, history graph, averages, grids and labels. The colours,
+// the items' scales and options and the areas' layouts are kept in the
+// program's settings file.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "vcl/Buttons.h"
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/System.h"
+
+namespace untCorvane {
+
+using namespace vcl;
+
+// ---------------------------------------------------------------------------
+// Items
+
+enum TValueOption {
+    voBar,          // the bar from Minimum to Maximum, split at Value
+    voBarGrid,      // grid lines across the bar every Step
+    voBarAvg,       // a mark on the bar at Average
+    voHistory,      // the graph of the 25 History entries
+    voHistoryGrid,  // horizontal grid lines in the graph every Step
+    voHistoryAvg,   // a horizontal line in the graph at Average
+    voHistoryLeft,  // the graph keeps to the left of the value digits
+    voMinMax,       // labels for Maximum, Average and Minimum
+};
+// One byte: bit n for the option with ordinal n.
+using TValueOptions = Set<TValueOption, 8>;
+
+constexpr Integer HistoryLength = 25;
+
+// Everything about one item. A plain value: every hand-over is a copy.
+struct TValueItem {
+    Integer ID = -1;
+    String Caption;
+    String Hint;
+    String DisplayFormat;  // one floating-point conversion, such as "%3.0f"
+    double Value = 0.0;
+    double Minimum = 0.0;
+    double Maximum = 0.0;
+    double Step = 0.0;
+    std::array<double, HistoryLength> History{};  // index 0 the oldest
+    double Average = 0.0;
+    TValueOptions Options;
+};
+
+class TCorvane;
+class TValueRow;
+class TValueCell;
+class TfrmValueOptions;
+
+// ---------------------------------------------------------------------------
+// The data component: registered items, their samples, the palette, and the
+// areas bound to it.
+
+class TValueData : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(vcl::String IniSection READ IniSection WRITE SetIniSection)
+
+public:
+    explicit TValueData(TComponent* owner);
+    ~TValueData() override;
+
+    // Registers the item, or resets a registered one to the default item
+    // with the new texts, keeping its place in the list.
+    void AddItem(Integer ID, const String& Caption, const String& Hint, const String& DisplayFormat);
+    // A copy of the item; the empty item (ID -1) when ID is not registered.
+    TValueItem GetItem(Integer ID) const;
+    // Replaces the stored item with a copy of Item; nothing when ID is not
+    // registered. Repaints nothing.
+    void SetItem(Integer ID, const TValueItem& Item);
+    bool ValidID(Integer ID) const;
+    // The ID at a 1-based position of the list; -1 outside 1..CountItems.
+    Integer IndexToID(Integer Index) const;
+    Integer CountItems() const;
+    // The registered items in the order they were first added.
+    const std::vector<TValueItem>& Items() const { return FItems; }
+
+    // Takes a sample: shifts the history, recomputes the average over the
+    // entries above zero, and repaints every bound area.
+    void SetData(Integer ID, double Value);
+    // Forgets every item's samples and repaints.
+    void Clear();
+    void UpdateAreas();
+
+    // Bound areas, in slots that are reused but never removed.
+    void AddArea(TCorvane* Area);
+    void DelArea(TCorvane* Area);
+    Integer AreaSlotCount() const { return static_cast<Integer>(FAreas.size()); }
+    TCorvane* AreaSlot(Integer slot) const;
+
+    // The settings file.
+    void SaveColors();
+    void RestoreColors();
+    void SaveOptions();
+    void RestoreOptions();
+
+    const String& IniSection() const { return FIniSection; }
+    void SetIniSection(const String& section) { FIniSection = section; }
+
+    // The palette every cell is drawn with, in the settings file's slot order.
+    TColor FBarLeftColor = 0x00FFFF;
+    TColor FBarRightColor = 0xFFFF00;
+    TColor FBarGridColor = clBtnFace;
+    TColor FBarAvgColor = 0x808080;
+    TColor FHistoryGraphColor = 0x0000FF;
+    TColor FHistoryGridColor = 0x808080;
+    TColor FHistoryAvgColor = 0xFF0000;
+
+private:
+    TValueItem* Find(Integer ID);
+    const TValueItem* Find(Integer ID) const;
+
+    String FIniSection = "ValueData";
+    std::vector<TValueItem> FItems;
+    std::vector<TCorvane*> FAreas;
+};
+
+// ---------------------------------------------------------------------------
+// Areas, rows and cells
+
+class TCorvane : public TCustomPanel {
+    Q_OBJECT
+#ifdef CORVANE_DEMO_PROPERTIES
+    // The demonstration program's own build publishes this set.
+    Q_PROPERTY(untCorvane::TValueData* Data READ Data WRITE SetData)
+    Q_PROPERTY(vcl::String IniSection READ IniSection WRITE SetIniSection)
+    Q_PROPERTY(vcl::ControlsTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(vcl::ExtCtrlsTypes::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(vcl::ExtCtrlsTypes::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(vcl::ControlsTypes::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_CLASSINFO("default:Alignment", "taCenter")
+#else
+    Q_PROPERTY(vcl::ControlsTypes::TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(vcl::ExtCtrlsTypes::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(vcl::ExtCtrlsTypes::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(vcl::ControlsTypes::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(untCorvane::TValueData* Data READ Data WRITE SetData)
+    Q_PROPERTY(vcl::String IniSection READ IniSection WRITE SetIniSection)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_CLASSINFO("stored:ShowHint", "IsShowHintStored")
+    Q_CLASSINFO("default:Align", "alNone")
+    Q_CLASSINFO("default:BorderWidth", "0")
+    Q_CLASSINFO("default:ParentShowHint", "True")
+#endif
+    Q_CLASSINFO("default:BevelInner", "bvNone")
+    Q_CLASSINFO("default:BevelOuter", "bvRaised")
+    Q_CLASSINFO("default:BevelWidth", "1")
+    Q_CLASSINFO("default:BorderStyle", "bsNone")
+
+public:
+    explicit TCorvane(TComponent* owner);
+    ~TCorvane() override;
+
+    TValueData* Data() const { return FData; }
+    void SetData(TValueData* Value);
+    const String& IniSection() const { return FIniSection; }
+    void SetIniSection(const String& section) { FIniSection = section; }
+
+    // Paints every cell of every row at once.
+    void Update() override;
+
+    // The row and cell under the mouse pointer, by position from 0; -1 for
+    // none. Results in RowIndex and CellIndex.
+    void GetRowCell();
+    TPoint CursorPos() const { return FCursorPos; }
+    Integer RowIndex() const { return FRowIndex; }
+    Integer CellIndex() const { return FCellIndex; }
+    bool Preview() const { return FPreview; }
+
+    Integer RowCount() const { return ControlCount(); }
+    TValueRow* Rows(Integer index) const;
+
+    // Commands; they also serve as event handlers.
+    void AddRow(TObject* Sender);
+    void DeleteRow(TObject* Sender);
+    void DeleteCell(TObject* Sender);
+    void AddCellAt(Integer RowIndex, Integer ID);
+    void AddCell(TObject* Sender);
+    void ChangeCell(TObject* Sender);
+    void PopupMenuPopup(TObject* Sender);
+    void Options(TObject* Sender);
+    void DoubleClick(TObject* Sender);
+
+    // The settings file.
+    void SaveItems();
+    void RestoreItems();
+
+protected:
+    // Lays the rows out in equal shares of the outer height; the last row
+    // takes what is left.
+    void Resize() override;
+
+private:
+    void CreatePopupMenu();
+    // In preview mode: the working copy of the options dialog that owns
+    // this area's owner. False when there is no such dialog.
+    bool PreviewItem(TValueItem& item) const;
+
+    String FIniSection = "Corvane";
+    TValueData* FData = nullptr;
+    TPoint FCursorPos;
+    Integer FRowIndex = 0;
+    Integer FCellIndex = 0;
+    bool FPreview = false;
+
+    friend class TValueCell;
+    friend class TfrmValueOptions;
+};
+
+class TValueRow : public TPanel {
+    Q_OBJECT
+public:
+    explicit TValueRow(TComponent* owner);
+
+    TCorvane* Area() const { return FArea; }
+    Integer CellCount() const { return ControlCount(); }
+    TValueCell* Cells(Integer index) const;
+    // Appends a cell showing ID at the right end.
+    void AddCell(Integer ID);
+
+protected:
+    // Lays the cells out in equal shares of the outer width; the last cell
+    // takes what is left.
+    void Resize() override;
+
+private:
+    TCorvane* FArea = nullptr;
+    friend class TCorvane;
+};
+
+class TValueCell : public TCustomControl {
+    Q_OBJECT
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(int ID READ ID WRITE SetID)
+    Q_CLASSINFO("default:BorderWidth", "0")
+
+public:
+    explicit TValueCell(TComponent* owner);
+
+    Integer ID() const { return FID; }
+    // Shows another item and takes its hint; nothing when the ID is the
+    // same or the area has no data component.
+    void SetID(Integer ID);
+    TCorvane* Area() const { return FArea; }
+
+    void Paint() override;
+
+private:
+    // Takes the ID and the item's hint when the area has a data component.
+    void BindItem(Integer ID);
+
+    Integer FID = 0;
+    TCorvane* FArea = nullptr;
+    friend class TValueRow;
+};
+
+// ---------------------------------------------------------------------------
+// The item options dialog: one item's scale and display options and the
+// palette, with a live preview of the item as a cell.
+
+class TfrmValueOptions : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(vcl::TColorDialog* cldColor MEMBER cldColor)
+    Q_PROPERTY(vcl::TGroupBox* gbxItem MEMBER gbxItem)
+    Q_PROPERTY(vcl::TCheckBox* cbxBar MEMBER cbxBar)
+    Q_PROPERTY(vcl::TCheckBox* cbxBarAvg MEMBER cbxBarAvg)
+    Q_PROPERTY(vcl::TCheckBox* cbxBarGrid MEMBER cbxBarGrid)
+    Q_PROPERTY(vcl::TCheckBox* cbxHistory MEMBER cbxHistory)
+    Q_PROPERTY(vcl::TCheckBox* cbxHistoryAvg MEMBER cbxHistoryAvg)
+    Q_PROPERTY(vcl::TCheckBox* cbxHistoryGrid MEMBER cbxHistoryGrid)
+    Q_PROPERTY(vcl::TCheckBox* cbxHistoryLeft MEMBER cbxHistoryLeft)
+    Q_PROPERTY(vcl::TCheckBox* cbxMinMax MEMBER cbxMinMax)
+    Q_PROPERTY(vcl::TLabel* lblMinimum MEMBER lblMinimum)
+    Q_PROPERTY(vcl::TEdit* edtMin MEMBER edtMin)
+    Q_PROPERTY(vcl::TLabel* lblMaximum MEMBER lblMaximum)
+    Q_PROPERTY(vcl::TEdit* edtMax MEMBER edtMax)
+    Q_PROPERTY(vcl::TLabel* lblStep MEMBER lblStep)
+    Q_PROPERTY(vcl::TEdit* edtStep MEMBER edtStep)
+    Q_PROPERTY(vcl::TGroupBox* gbxBar MEMBER gbxBar)
+    Q_PROPERTY(vcl::TButton* btnBarLeft MEMBER btnBarLeft)
+    Q_PROPERTY(vcl::TButton* btnBarRight MEMBER btnBarRight)
+    Q_PROPERTY(vcl::TButton* btnBarAvg MEMBER btnBarAvg)
+    Q_PROPERTY(vcl::TButton* btnBarGrid MEMBER btnBarGrid)
+    Q_PROPERTY(vcl::TGroupBox* gbxHistory MEMBER gbxHistory)
+    Q_PROPERTY(vcl::TButton* btnHistoryGraph MEMBER btnHistoryGraph)
+    Q_PROPERTY(vcl::TButton* btnHistoryAverage MEMBER btnHistoryAverage)
+    Q_PROPERTY(vcl::TButton* btnHistoryGrid MEMBER btnHistoryGrid)
+    Q_PROPERTY(vcl::TGroupBox* gbxPreview MEMBER gbxPreview)
+    Q_PROPERTY(vcl::TPanel* Panel1 MEMBER Panel1)
+    Q_PROPERTY(vcl::TBevel* Bevel1 MEMBER Bevel1)
+    Q_PROPERTY(vcl::TPanel* Panel2 MEMBER Panel2)
+    Q_PROPERTY(vcl::TBitBtn* btbCancel MEMBER btbCancel)
+    Q_PROPERTY(vcl::TBitBtn* btbOk MEMBER btbOk)
+    Q_PROPERTY(vcl::TPanel* pnlPreview MEMBER pnlPreview)
+
+public:
+    TColorDialog* cldColor = nullptr;
+    TGroupBox* gbxItem = nullptr;
+    TCheckBox* cbxBar = nullptr;
+    TCheckBox* cbxBarAvg = nullptr;
+    TCheckBox* cbxBarGrid = nullptr;
+    TCheckBox* cbxHistory = nullptr;
+    TCheckBox* cbxHistoryAvg = nullptr;
+    TCheckBox* cbxHistoryGrid = nullptr;
+    TCheckBox* cbxHistoryLeft = nullptr;
+    TCheckBox* cbxMinMax = nullptr;
+    TLabel* lblMinimum = nullptr;
+    TEdit* edtMin = nullptr;
+    TLabel* lblMaximum = nullptr;
+    TEdit* edtMax = nullptr;
+    TLabel* lblStep = nullptr;
+    TEdit* edtStep = nullptr;
+    TGroupBox* gbxBar = nullptr;
+    TButton* btnBarLeft = nullptr;
+    TButton* btnBarRight = nullptr;
+    TButton* btnBarAvg = nullptr;
+    TButton* btnBarGrid = nullptr;
+    TGroupBox* gbxHistory = nullptr;
+    TButton* btnHistoryGraph = nullptr;
+    TButton* btnHistoryAverage = nullptr;
+    TButton* btnHistoryGrid = nullptr;
+    TGroupBox* gbxPreview = nullptr;
+    TPanel* Panel1 = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TBitBtn* btbCancel = nullptr;
+    TBitBtn* btbOk = nullptr;
+    TPanel* pnlPreview = nullptr;
+
+    // The owner must be the TCorvane that opens the dialog.
+    explicit TfrmValueOptions(TComponent* owner);
+
+    // Takes the font and the first colour for the dialog; the second colour
+    // has no effect.
+    void UpdateAppearance(const TFont& font, TColor color, TColor unused);
+    // Repaints the preview cell with the working copy.
+    void Preview();
+
+    Q_INVOKABLE void FormCreate(vcl::TObject* Sender);
+    Q_INVOKABLE void FormShow(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxBarClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxBarAvgClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxBarGridClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxHistoryClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxHistoryAvgClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxHistoryGridClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxHistoryLeftClick(vcl::TObject* Sender);
+    Q_INVOKABLE void cbxMinMaxClick(vcl::TObject* Sender);
+    Q_INVOKABLE void edtMinExit(vcl::TObject* Sender);
+    Q_INVOKABLE void edtMaxExit(vcl::TObject* Sender);
+    Q_INVOKABLE void edtStepExit(vcl::TObject* Sender);
+    Q_INVOKABLE void btnBarLeftClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnBarRightClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnBarAvgClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnBarGridClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnHistoryGraphClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnHistoryAverageClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnHistoryGridClick(vcl::TObject* Sender);
+
+    // The data component of the area that opened the dialog, and the
+    // working copy of the edited item.
+    TValueData* FData = nullptr;
+    TValueItem FItem;
+
+private:
+    void OptionClicked(TCheckBox* box, TValueOption option);
+    void BoundExited(TEdit* edit, double TValueItem::*bound);
+    void ColorClicked(TColor TValueData::*color);
+};
+
+// ---------------------------------------------------------------------------
+// Registration with the design environment: TCorvane and TValueData on the
+// palette page "Samples".
+void Register();
+
+}  // namespace untCorvane

@@ -1,0 +1,182 @@
+#include <QApplication>
+#include <QColorDialog>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/components/AreaFixture.h"
+
+namespace corvane_test {
+namespace {
+
+TfrmValueOptions* DialogOf(TCorvane* area) {
+    for (int i = 0; i < area->ComponentCount(); ++i)
+        if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) return dialog;
+    return nullptr;
+}
+
+// An area 300 x 100 with row 0 holding cells for items 1 and 2 and an empty
+// cell, and row 1 without cells; a double click at a point runs `inside`
+// while the dialog is open (if one opens).
+class OptionsDialog : public AreaFixture {
+protected:
+    void SetUp() override {
+        AreaFixture::SetUp();
+        data = MakeData();
+        area = MakeArea(data, 300, 100);
+        area->AddCellAt(0, 1);
+        area->AddCellAt(0, 2);
+        area->AddCellAt(0, 99);
+        area->AddRow(area);
+        DrainEvents();
+    }
+
+    // Double-clicks the cell or row under (x, y) of the area's client area.
+    // Returns whether a dialog opened.
+    bool DoubleClickAt(int x, int y, std::function<void(TfrmValueOptions*)> inside) {
+        bool opened = false;
+        QTimer::singleShot(0, window->Widget(), [&] {
+            TfrmValueOptions* dialog = DialogOf(area);
+            if (!dialog) return;
+            opened = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog->Widget()));
+            inside(dialog);
+            if (DialogOf(area) && dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
+        });
+        const TPoint screen = area->ClientToScreen(Point(x, y));
+        Mouse.SetCursorPos(screen);
+        QWidget* target = QApplication::widgetAt(QPoint(screen.X, screen.Y));
+        if (!target) target = area->Widget();
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(QPoint(screen.X, screen.Y)));
+        DrainEvents();
+        return opened;
+    }
+
+    static void TypeAndTab(TEdit* edit, const char* text) {
+        edit->SetFocus();
+        edit->SetText("");
+        QTest::keyClicks(edit->Widget(), text);
+        QTest::keyClick(edit->Widget(), Qt::Key_Tab);
+    }
+
+    TValueData* data = nullptr;
+    TCorvane* area = nullptr;
+};
+
+TEST_F(OptionsDialog, OpensForTheItemOfTheCellWithItsSettings) {
+    TValueItem item = data->GetItem(2);
+    item.Options.Exclude(voBar);
+    data->SetItem(2, item);
+    const bool opened = DoubleClickAt(150, 25, [&](TfrmValueOptions* dialog) {
+        EXPECT_EQ(dialog->Caption(), "Options");
+        EXPECT_EQ(dialog->gbxItem->Caption(), "[Second : This is the second item]");
+        EXPECT_FALSE(dialog->cbxBar->Checked());
+        EXPECT_FALSE(dialog->cbxBarGrid->Enabled()) << "the bar's boxes follow the bar";
+        EXPECT_TRUE(dialog->cbxBarGrid->Checked()) << "and keep their checks";
+        EXPECT_TRUE(dialog->cbxHistory->Checked());
+        EXPECT_TRUE(dialog->cbxHistoryLeft->Enabled());
+        EXPECT_FALSE(dialog->cbxHistoryLeft->Checked());
+        EXPECT_TRUE(dialog->cbxMinMax->Checked());
+        EXPECT_EQ(dialog->edtMin->Text(), "0.0");
+        EXPECT_EQ(dialog->edtMax->Text(), "200.0");
+        EXPECT_EQ(dialog->edtStep->Text(), "25.0");
+        EXPECT_EQ(dialog->FData, data);
+        // The preview: a private area in preview mode with one cell for the
+        // item, not one of the data component's areas.
+        ASSERT_EQ(dialog->pnlPreview->ControlCount(), 1);
+        auto* preview = dynamic_cast<TCorvane*>(dialog->pnlPreview->Controls(0));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->Preview());
+        EXPECT_EQ(preview->PopupMenu(), nullptr);
+        EXPECT_EQ(preview->Rows(0)->Cells(0)->ID(), 2);
+        for (int slot = 0; slot < data->AreaSlotCount(); ++slot) EXPECT_NE(data->AreaSlot(slot), preview);
+        EXPECT_EQ(dialog->cldColor->CustomColors().Count(), 1);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(DialogOf(area), nullptr) << "the dialog is freed when it closes";
+}
+
+TEST_F(OptionsDialog, OkStoresTheEditedScaleAndOptionsAndKeepsSamplesTakenMeanwhile) {
+    DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+        dialog->cbxBar->SetChecked(false);
+        EXPECT_FALSE(dialog->cbxBarAvg->Enabled());
+        TypeAndTab(dialog->edtMax, "50");
+        EXPECT_EQ(dialog->FItem.Maximum, 50.0);
+        EXPECT_EQ(dialog->edtMax->Text(), "50");
+        TypeAndTab(dialog->edtStep, "abc");
+        EXPECT_EQ(dialog->edtStep->Text(), "25") << "a text that does not convert shows the value again";
+        EXPECT_EQ(dialog->FItem.Step, 25.0);
+        // Samples keep arriving while the dialog is open.
+        data->SetData(1, 42.0);
+        dialog->btbOk->Click();
+    });
+    const TValueItem item = data->GetItem(1);
+    EXPECT_EQ(item.Maximum, 50.0);
+    EXPECT_FALSE(item.Options.Contains(voBar));
+    EXPECT_TRUE(item.Options.Contains(voBarAvg));
+    EXPECT_EQ(item.Value, 42.0) << "the sample that arrived meanwhile is kept";
+    EXPECT_EQ(item.History[24], 42.0);
+}
+
+TEST_F(OptionsDialog, CancelDropsTheEditsAndPutsTheColoursBack) {
+    const TColor before = data->FBarLeftColor;
+    DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+        dialog->cbxHistory->SetChecked(false);
+        // The colour button runs the real colour dialog.
+        QTimer::singleShot(0, dialog->Widget(), [] {
+            auto* colors = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(colors, nullptr);
+            colors->setCurrentColor(QColor(10, 20, 30));
+            colors->accept();
+        });
+        dialog->btnBarLeftClick(dialog->btnBarLeft);
+        EXPECT_EQ(data->FBarLeftColor, 0x1E140A) << "the colour changes at once";
+        EXPECT_EQ(dialog->btbCancel->Hint(), "Cancel changes");
+        dialog->btbCancel->Click();
+    });
+    EXPECT_EQ(data->FBarLeftColor, before);
+    EXPECT_TRUE(data->GetItem(1).Options.Contains(voHistory));
+}
+
+TEST_F(OptionsDialog, ClosingTheWindowIsACancel) {
+    DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+        dialog->cbxMinMax->SetChecked(false);
+        dialog->Close();
+    });
+    EXPECT_TRUE(data->GetItem(1).Options.Contains(voMinMax));
+}
+
+TEST_F(OptionsDialog, OpensOnlyOverACellThatShowsAnItem) {
+    struct Case {
+        int x, y;
+        const char* why;
+    };
+    const Case cases[] = {
+        {250, 25, "an empty cell"},
+        {150, 75, "a row without cells"},
+        {150, 0, "the top line of a row"},
+        {104, 25, "the fifth column of a cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(DoubleClickAt(c.x, c.y, [](TfrmValueOptions*) {}));
+    }
+    TCorvane* bare = MakeArea(data, 100, 50);
+    area = bare;
+    EXPECT_FALSE(DoubleClickAt(20, 20, [](TfrmValueOptions*) {})) << "an area without rows";
+}
+
+TEST_F(OptionsDialog, ThePreviewCellOpensNoDialogOfItsOwn) {
+    DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+        auto* preview = static_cast<TCorvane*>(dialog->pnlPreview->Controls(0));
+        const int before = preview->ComponentCount();
+        preview->DoubleClick(preview);
+        EXPECT_EQ(preview->ComponentCount(), before);
+    });
+}
+
+}  // namespace
+}  // namespace corvane_test
