@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the demonstration program.
+#
+#   tools/screenshot.sh [CORVANESHOW [OUTPUT.png]]
+#
+# CORVANESHOW defaults to build/demo/CorvaneShow and OUTPUT to
+# docs/screenshot.png, both in the repository. Builds nothing. Runs a copy
+# of the program in a temporary folder, with a settings file of its own
+# next to it (so the build folder's settings stay as they are), on a private
+# Xvfb screen without a window manager, and drives it with xdotool as a
+# person would: "Create data", "Create 1", "Create 2", "Random", a few
+# seconds for the graphs to fill; then captures the window.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exe="${1:-$root/build/demo/CorvaneShow}"
+out="${2:-$root/docs/screenshot.png}"
+
+# The window's size in the picture, and how long the random walk runs.
+width=640
+height=480
+fill_seconds=4
+
+fail() {
+  echo "screenshot.sh: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    fail "$tool is missing; scripts/install-deps.sh installs it (make test runs it)"
+done
+[ -x "$exe" ] || fail "no program at $exe; build it first (make build)"
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
+mkdir -p "$(dirname "$out")"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds, for at most the given tenths of a second.
+wait_for() {
+  local tenths="$1"
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A free display: Xvfb picks the number and writes it to file descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [ -s "$work/display" ]; }
+wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+cp "$exe" "$work/CorvaneShow"
+# Both areas with bars, graphs, grids and labels; item 2 (2.0 to 10.0) on a
+# scale that fits it.
+cat >"$work/CorvaneShow.ini" <<'EOF'
+[ValueData]
+Options1=0 200 25 11111101
+Options2=0.0 10.0 1.0 11111101
+[Area1]
+Items=0.1 0.2 1.2 1.1
+[Area2]
+Items=0.2 0.1
+EOF
+
+mkdir -m 700 "$work/runtime"
+mkdir "$work/config"
+(
+  cd "$work"
+  exec env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY -u QT_FONT_DPI -u QT_SCALE_FACTOR \
+    XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
+    ./CorvaneShow
+) >"$work/app.log" 2>&1 &
+app_pid=$!
+
+win=""
+find_window() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
+  win="$(xdotool search --onlyvisible --name '^Corvane demo$' 2>/dev/null | head -n 1)"
+  [ -n "$win" ]
+}
+wait_for 150 find_window || fail "the program's window did not appear: $(cat "$work/app.log")"
+
+# Without a window manager the window is resized directly, as dragging its
+# frame would.
+xdotool windowsize "$win" "$width" "$height"
+geometry() { xdotool getwindowgeometry --shell "$win"; }
+sized() { geometry | grep -qx "WIDTH=$width" && geometry | grep -qx "HEIGHT=$height"; }
+wait_for 50 sized || fail "the window did not take the size ${width}x${height}"
+
+# The buttons sit in the bottom panel (71 pixels), 8 pixels below its top,
+# 25 high; their left edges are 4, 71, 138, 205 and 272, 65 wide.
+button_y=$((height - 71 + 8 + 12))
+click_button() {
+  xdotool mousemove --window "$win" "$1" "$button_y" click 1
+  sleep 0.3
+}
+click_button 36   # Create data
+click_button 237  # Create 1
+click_button 304  # Create 2
+click_button 170  # Random
+# The pointer leaves the window, so that no button shows its hover state
+# or a hint in the picture.
+xdotool mousemove 1000 750
+sleep "$fill_seconds"
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
+eval "$(geometry)"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/shot.png"
+mv "$work/shot.png" "$out"
+echo "screenshot.sh: wrote $out (${WIDTH}x${HEIGHT})"
+
+# No window manager is there to ask the program to close its window, so it
+# is ended with a signal; the copy's settings are thrown away with it.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
