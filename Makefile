@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build test sanitize bench clean
+.PHONY: all deps build run test sanitize bench clean
 
 all: build
 
@@ -17,6 +17,11 @@ $(BUILD)/build.ninja: | deps
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the demonstration program. Without a display it says so and stops.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target CorvaneShow
+	$(BUILD)/demo/CorvaneShow
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

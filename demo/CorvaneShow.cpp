@@ -1,0 +1,10 @@
+// CorvaneShow: the demonstration program.
+#include "demo/untDemo.h"
+#include "vcl/Forms.h"
+
+int main() {
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(untDemo::Form1);
+    vcl::Application->Run();
+    return 0;
+}
