@@ -18,8 +18,16 @@ void TForm1::btnDataClick(TObject* /*Sender*/) {
         FData = new TValueData(this);
         FData->AddItem(1, "First", "This is the first item", "%3.0f");
         FData->AddItem(2, "Second", "This is the second item", "%2.1f");
-        FData->RestoreOptions();
-        FData->RestoreColors();
+        try {
+            FData->RestoreOptions();
+            FData->RestoreColors();
+        } catch (...) {
+            // A settings file that does not read leaves no half-made data
+            // component behind: the buttons would say there is none, and the
+            // next click would save its unrestored defaults over the file.
+            FreeAndNil(FData);
+            throw;
+        }
         btnData->SetCaption("Free data");
         btnClear->SetEnabled(true);
         btnRandom->SetEnabled(true);
