@@ -44,6 +44,7 @@ void TFont::Assign(const TPersistent& source) {
     FColor = other->FColor;
     FStyle = other->FStyle;
     FPitch = other->FPitch;
+    FCharset = other->FCharset;
     Changed();
 }
 

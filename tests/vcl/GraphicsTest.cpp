@@ -746,3 +746,27 @@ TEST_F(SystemColours, LightThemeLooksLikeWindows) {
     EXPECT_GT(grey(face), grey(dark));
     EXPECT_GE(grey(light), 0xF0);
 }
+
+namespace {
+
+// A font handed from a control to a canvas or a dialog must arrive whole.
+TEST(FontAssign, CopiesEveryAttribute) {
+    vcl::TFont source;
+    source.SetName("Courier New");
+    source.SetSize(17);
+    source.SetColor(vcl::clRed);
+    source.SetStyle(vcl::TFontStyles{vcl::fsBold, vcl::fsItalic});
+    source.SetPitch(vcl::fpFixed);
+    source.SetCharset(vcl::GraphicsTypes::ANSI_CHARSET);
+    vcl::TFont copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.Name(), "Courier New");
+    EXPECT_EQ(copy.Size(), 17);
+    EXPECT_EQ(copy.Height(), source.Height());
+    EXPECT_EQ(copy.Color(), vcl::clRed);
+    EXPECT_EQ(copy.Style(), source.Style());
+    EXPECT_EQ(copy.Pitch(), vcl::fpFixed);
+    EXPECT_EQ(copy.Charset(), vcl::GraphicsTypes::ANSI_CHARSET);
+}
+
+}  // namespace
