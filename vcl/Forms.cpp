@@ -1,5 +1,7 @@
 #include "vcl/Forms.h"
 
+#include "vcl/StdCtrls.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -232,6 +234,10 @@ void TForm::InitInheritedComponent() {
 
 void TForm::Loaded() {
     TWinControl::Loaded();
+    // A description read straight into a derived form (not through
+    // InitInheritedComponent) may bind OnDestroy to a method of the derived
+    // class; the destructor must know that class is not a plain TForm.
+    FFormClass = metaObject();
     if (FShowWhenLoaded && !FCreating) {
         FShowWhenLoaded = false;
         SetVisible(true);
@@ -403,6 +409,9 @@ void TForm::SetVisible(bool visible) {
     DoShow();
     TWinControl::SetVisible(true);
     if (Widget() && Widget()->isWindow()) Widget()->activateWindow();
+    // As the VCL's SelectFirst: the focus starts on the first control in
+    // tab order, not on whichever widget the platform created first.
+    if (TWinControl* first = FindNextControl(this, nullptr, true, true)) first->SetFocus();
 }
 
 void TForm::Show() {

@@ -72,6 +72,7 @@ TEST_F(OptionsDialog, OpensForTheItemOfTheCellWithItsSettings) {
     data->SetItem(2, item);
     const bool opened = DoubleClickAt(150, 25, [&](TfrmValueOptions* dialog) {
         EXPECT_EQ(dialog->Caption(), "Options");
+        EXPECT_TRUE(dialog->cbxBar->Focused()) << "the focus starts on the first control in tab order";
         EXPECT_EQ(dialog->gbxItem->Caption(), "[Second : This is the second item]");
         EXPECT_FALSE(dialog->cbxBar->Checked());
         EXPECT_FALSE(dialog->cbxBarGrid->Enabled()) << "the bar's boxes follow the bar";
