@@ -1,6 +1,8 @@
 #include "vcl/IniFiles.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -24,6 +26,41 @@ namespace {
 // at once, whatever its age; a save holds the lock for milliseconds.
 constexpr int LockWaitMs = 3000;
 constexpr int StaleLockMs = 30000;
+// A writer killed between creating its lock file and writing its process
+// id into it leaves an empty lock, whose owner cannot be identified. So does
+// one killed while taking over a dead writer's lock: QLockFile guards the
+// takeover with a second lock, "<lock>.rmlock", and an empty one of those
+// blocks every takeover. A live writer fills its lock within microseconds,
+// so a lock still empty after this long is left over from a crash; without
+// this, every save for the next StaleLockMs would be refused.
+constexpr int EmptyLockStaleMs = 1000;
+constexpr int LockPollMs = 50;
+
+bool IsEmptyLockLeftByACrash(const QString& lockPath) {
+    const QFileInfo info(lockPath);
+    if (!info.exists() || info.size() != 0) return false;
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    return age > EmptyLockStaleMs || age < -EmptyLockStaleMs;
+}
+
+// Takes the lock, waiting up to LockWaitMs for another writer.
+bool TakeLock(QLockFile& lock, const QString& lockPath) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (lock.tryLock(LockPollMs)) return true;
+        if (IsEmptyLockLeftByACrash(lockPath)) lock.removeStaleLockFile();
+        // The guard is itself a QLockFile, taken over through a guard of its
+        // own, so a writer killed at the wrong moment may leave an empty one
+        // a level or two down.
+        QString guard = lockPath;
+        for (int level = 0; level < 4; ++level) {
+            guard += QStringLiteral(".rmlock");
+            if (IsEmptyLockLeftByACrash(guard)) QFile::remove(guard);
+        }
+        if (waited.elapsed() >= LockWaitMs) return false;
+    }
+}
 
 const char Utf8Bom[] = "\xEF\xBB\xBF";
 
@@ -93,7 +130,11 @@ TImage Parse(const QByteArray& bytes) {
         std::size_t eol = text.find('\n', pos);
         if (eol == String::npos) eol = text.size();
         std::size_t end = eol;
-        if (end > pos && text[end - 1] == '\r') --end;
+        // Every carriage return before the line feed belongs to the line
+        // ending (files converted twice end their lines in CR CR LF). A line
+        // whose text kept a trailing CR would be written back as a CRLF line
+        // and read differently next time: "[S]\r\r" would become a header.
+        while (end > pos && text[end - 1] == '\r') --end;
         image.Lines.push_back(ParseLine(text.substr(pos, end - pos)));
         pos = eol + 1;
     }
@@ -328,9 +369,10 @@ void TIniFile::UpdateFile() {
     const QString& path = *state.Path;
 
     if (!MayWrite(QFileInfo(path).absolutePath())) state.Refuse();
-    QLockFile lock(path + QStringLiteral(".lock"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(StaleLockMs);
-    if (!lock.tryLock(LockWaitMs)) state.Refuse();
+    if (!TakeLock(lock, lockPath)) state.Refuse();
 
     // Another program may have saved since this object read the file: start
     // from what is on disk now and replay this object's edits on it.

@@ -3,8 +3,10 @@
 // A TIniFile holds an image of one ini file in memory: it reads the file once
 // when it is created, and reads and writes go to that image. The file on disk
 // changes only in UpdateFile, never in the destructor. UpdateFile takes the
-// lock file "<file>.lock" (a lock left by a writer that died is taken over; a
-// live writer is waited for up to a few seconds), reads the file again as it
+// lock file "<file>.lock" (a lock left by a writer that died is taken over,
+// and so is a lock file still empty after a second, which a writer killed
+// while taking the lock leaves; a live writer is waited for up to a few
+// seconds), reads the file again as it
 // is at that moment, replays this object's edits on it in the order they were
 // made, so that two programs saving different sections or keys lose nothing
 // of each other, and replaces the file atomically: a crash leaves the old file

@@ -118,6 +118,28 @@ TEST_F(IniFileTest, WorkedExampleIsWrittenByteForByteAndRewrittenUnchanged) {
     EXPECT_EQ(Entries(), Names{"settings.ini"});
 }
 
+// Every CR before a line feed (or before the end of the file) is part of
+// the line ending, so a line never keeps a trailing CR that, written back
+// with LF, would read differently the next time. Found by fuzzing: after
+// "[S]\r\r" and a save of S/k, a fresh reader saw a second "[S]" header
+// first and lost k.
+TEST_F(IniFileTest, CarriageReturnsBeforeTheLineEndBelongToTheEnding) {
+    const char* const files[] = {"[S]\r\r", "[S]\r\r\n", "[S]\r\r\r\nk=old\r\r\n"};
+    for (const char* original : files) {
+        SCOPED_TRACE(original);
+        WriteFile(FPath, original);
+        {
+            TIniFile ini(FPath);
+            EXPECT_TRUE(ini.SectionExists("S"));
+            ini.WriteString("S", "k", "new");
+            ini.UpdateFile();
+        }
+        TIniFile again(FPath);
+        EXPECT_EQ(again.ReadString("S", "k", "missing"), "new");
+        EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+    }
+}
+
 TEST_F(IniFileTest, CrlfFileReadsTheSameValues) {
     const std::string crlf = WithCrlf(WorkedFile);
     WriteFile(FPath, crlf);
@@ -520,6 +542,59 @@ TEST_F(IniFileTest, FileSizeLimitIsRefusedAndLeavesTheFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no exception, 11: another message, 12: another exception";
     EXPECT_EQ(ReadFile(FPath), original);
     EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+// A writer killed between creating a lock file and writing its process id
+// into it leaves an empty lock whose owner cannot be identified; QLockFile
+// would wait its stale time (30 s) before taking it over, refusing every
+// save meanwhile. The same holds for the guard "<lock>.rmlock" that a writer
+// killed while taking over a dead writer's lock leaves. Found by killing a
+// saving program at random moments.
+TEST_F(IniFileTest, AnEmptyLockLeftByAKilledWriterDoesNotBlockTheSave) {
+    const std::string lockPath = FPath + ".lock";
+    auto makeOld = [](const std::string& path) {
+        timeval times[2] = {};
+        ::gettimeofday(&times[0], nullptr);
+        times[0].tv_sec -= 2;
+        times[1] = times[0];
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> LeaveLock;
+    };
+    const TCase cases[] = {
+        {"an empty lock",
+         [&] {
+             WriteFile(lockPath, "");
+             makeOld(lockPath);
+         }},
+        {"a dead writer's lock and an empty takeover guard",
+         [&] {
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 QLockFile lock(QString::fromStdString(lockPath));
+                 ::_exit(lock.tryLock(0) ? 0 : 1);  // exits holding the lock
+             }
+             int status = 0;
+             ASSERT_EQ(::waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             WriteFile(lockPath + ".rmlock", "");
+             makeOld(lockPath + ".rmlock");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(FPath, "[S]\nk=old\n");
+        c.LeaveLock();
+
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", "new");
+        ASSERT_NO_THROW(ini.UpdateFile());
+        EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+        EXPECT_EQ(Entries(), Names{"settings.ini"});
+    }
 }
 
 TEST_F(IniFileTest, StaleLockDoesNotBlockTheSave) {
