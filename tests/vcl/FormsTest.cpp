@@ -76,6 +76,17 @@ public:
     ~TDialogForm() override { lifeLog.push_back("~TDialogForm"); }
 };
 
+// A form whose description is read into it by hand, not through
+// InitInheritedComponent.
+class TReadIntoForm : public vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TReadIntoForm(vcl::TComponent* owner) : TForm(owner) {}
+    ~TReadIntoForm() override { lifeLog.push_back("~TReadIntoForm"); }
+    Q_INVOKABLE void FormDestroy(TObject*) { lifeLog.push_back("destroy " + marker); }
+    String marker = "whole";
+};
+
 class TNoResourceForm : public vcl::TForm {
     Q_OBJECT
 public:
@@ -105,6 +116,7 @@ using forms_test::lifeLog;
 using forms_test::TDialogForm;
 using forms_test::TKeyProbe;
 using forms_test::TLifeForm;
+using forms_test::TReadIntoForm;
 
 class Forms : public ::testing::Test {
 protected:
@@ -189,6 +201,24 @@ TEST_F(Forms, CreateShowCloseAndDestroyRunInOrder) {
     delete form;
     // OnDestroy sees the whole form: every control, every field.
     EXPECT_EQ(lifeLog, (std::vector<String>{"create all", "show", "close", "close", "destroy OK 2", "~TLifeForm"}));
+}
+
+// A derived form that was not made with new reaches ~TForm with its own
+// parts gone, so OnDestroy bound to its method must not run there (it used
+// to, calling into the destroyed derived object); made with new, OnDestroy
+// runs first with the whole form.
+TEST_F(Forms, OnDestroyOfADescriptionReadByHandRunsOnlyWhileTheFormIsWhole) {
+    const String text = "object ReadInto: TReadIntoForm\n  OnDestroy = FormDestroy\nend\n";
+    {
+        TReadIntoForm form(nullptr);
+        ReadComponentText(&form, text);
+    }
+    EXPECT_EQ(lifeLog, (std::vector<String>{"~TReadIntoForm"}));
+    lifeLog.clear();
+    auto* form = new TReadIntoForm(nullptr);
+    ReadComponentText(form, text);
+    delete form;
+    EXPECT_EQ(lifeLog, (std::vector<String>{"destroy whole", "~TReadIntoForm"}));
 }
 
 TEST_F(Forms, ShowModalRunsTheLoopUntilATimerSetsTheResult) {
