@@ -52,7 +52,11 @@ void TCorvane::Update() {
 void TCorvane::Resize() {
     const Integer n = RowCount();
     if (n == 0) return;
+    // One alignment pass for all the rows rather than one per row: an area
+    // may hold thousands of them.
+    DisableAlign();
     for (Integer i = 0; i < n; ++i) Rows(i)->SetHeight(Height() / n);
+    EnableAlign();
 }
 
 void TCorvane::GetRowCell() {

@@ -135,6 +135,31 @@ TEST_F(AreaLayout, AddCellAtCreatesMissingRowsAndEmptyCellsForUnknownIds) {
     EXPECT_EQ(area->Rows(0)->Cells(0)->Hint(), "");
 }
 
+// The rows AddCellAt makes are laid out as AddRow lays them out one by one,
+// also as many as the limit allows (a fuzzed settings file once made
+// restoring thousands of rows take minutes).
+TEST_F(AreaLayout, RowsMadeInOneGoAreLaidOutAsRowByRow) {
+    TValueData* data = MakeData();
+    TCorvane* byRow = MakeArea(data, 300, 97);
+    for (int i = 0; i < 5; ++i) byRow->AddRow(byRow);
+    byRow->AddCellAt(4, 1);
+    TCorvane* inOneGo = MakeArea(data, 300, 97);
+    inOneGo->AddCellAt(4, 1);
+    ASSERT_EQ(inOneGo->RowCount(), byRow->RowCount());
+    for (int r = 0; r < byRow->RowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(inOneGo->Rows(r)->Align(), byRow->Rows(r)->Align());
+        EXPECT_EQ(inOneGo->Rows(r)->BoundsRect(), byRow->Rows(r)->BoundsRect());
+    }
+
+    TCorvane* most = MakeArea(data, 300, 97);
+    most->AddCellAt(MaxRowIndex, 1);
+    ASSERT_EQ(most->RowCount(), MaxRowIndex + 1);
+    EXPECT_EQ(most->Rows(MaxRowIndex)->Align(), alClient);
+    EXPECT_EQ(most->Rows(MaxRowIndex - 1)->Align(), alTop);
+    EXPECT_EQ(most->Rows(MaxRowIndex)->CellCount(), 1);
+}
+
 TEST_F(AreaLayout, AddCellAtRefusesWhatItCannotDo) {
     struct Case {
         const char* name;

@@ -292,7 +292,7 @@ TEST_F(SettingsFile, MalformedTokensRaiseAfterTheCellsBeforeThem) {
         {"0.1 12", "'' is not a valid integer value"},
         {"0.1 a.1", "'a' is not a valid integer value"},
         {"0.1 2147483647.1", "'2147483647' is not a valid integer value"},
-        {"0.1 10000.1", "'10000' is not a valid integer value"},
+        {"0.1 1000.1", "'1000' is not a valid integer value"},
         {"0.1 99999999999.1", "'99999999999' is not a valid integer value"},
     };
     auto* data = MakeData();
