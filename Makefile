@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize bench clean
+.PHONY: all deps build run test sanitize bench clean fuzz
 
 all: build
 
@@ -35,6 +35,23 @@ sanitize: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Every fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# for FUZZ_SECONDS from its seed corpus, in a clang build of its own; a
+# crash, a sanitizer report, a hang or memory growth fails the run.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS = FuzzFormat FuzzIniFile FuzzRestore FuzzFormReader FuzzCellPaint
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCORVANE_FUZZ=ON -DCORVANE_BENCH=OFF -DCORVANE_WERROR=$(WERROR)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t, $(FUZZ_SECONDS) s"; \
+	  bash fuzz/run.sh $$t $(FUZZ_SECONDS) $(CURDIR)/$(FUZZ_BUILD) > $(FUZZ_BUILD)/fuzz/$$t.log 2>&1 \
+	    || { tail -n 60 $(FUZZ_BUILD)/fuzz/$$t.log; exit 1; }; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_BUILD)/fuzz/$$t.log || true; \
+	done
 
 bench: build
 	$(BUILD)/bench/corvane_bench

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick x11-utils xdotool
   valgrind
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,26 @@
+// Format with any format string and one floating-point argument, as a cell
+// formats its value with the item's display format. The input is eight
+// bytes of the value followed by the format string. A malformed format
+// raises EConvertError; anything else escaping, a crash or a sanitizer
+// report is a fault.
+#include <cstdint>
+#include <cstring>
+
+#include "vcl/SysUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    double value = 0.0;
+    if (size >= sizeof value) {
+        std::memcpy(&value, data, sizeof value);
+        data += sizeof value;
+        size -= sizeof value;
+    }
+    const vcl::String format(reinterpret_cast<const char*>(data), size);
+    try {
+        const vcl::String text = vcl::Format(format, {value});
+        // The routine promises bounded results whatever the widths say.
+        if (text.size() > 64 * 1024 + 16 * format.size()) __builtin_trap();
+    } catch (const vcl::EConvertError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+object ReadInto: TFuzzRoot
+  OnDestroy = FormDestroy
+end

@@ -1,0 +1,128 @@
+// The demonstration program for a long run: both random timers on and sped
+// up to 1 ms, two areas of three rows of three cells, and the options
+// dialog opened and closed now and then, for a given number of samples (a
+// sample is one timer tick: at the program's own 100 ms and 125 ms an hour
+// is about 65,000). Prints the resident memory at the start, every 10,000
+// samples and at the end, and fails when it grew by more than the limit
+// after the first tenth of the run (the caches fill during that tenth).
+//
+//   corvane_longrun SAMPLES [LIMIT_KB]
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "demo/untDemo.h"
+#include "vcl/Forms.h"
+
+using namespace untDemo;
+
+namespace {
+
+long ResidentKB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long long samples = 0;
+int dialogsOpened = 0;
+
+// Counts every tick of the timer before the form's own handler runs.
+void CountTicks(TTimer* timer) {
+    const TNotifyEvent handler = timer->OnTimer();
+    timer->SetOnTimer(TNotifyEvent(std::function<void(TObject*)>([handler](TObject* sender) {
+        ++samples;
+        handler(sender);
+    })));
+}
+
+// Opens the options dialog on the area's middle cell; the samples go on
+// while it is open, and it closes after 20 ms with OK or Cancel in turn.
+void OpenAndCloseOptions(TCorvane* area, bool ok) {
+    TValueRow* row = area->Rows(1);
+    TValueCell* cell = row->Cells(1);
+    Mouse.SetCursorPos(cell->ClientToScreen(Point(cell->Width() / 2, cell->Height() / 2)));
+    area->GetRowCell();
+    QTimer::singleShot(20, [area, ok] {
+        for (int i = 0; i < area->ComponentCount(); ++i)
+            if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) {
+                ++dialogsOpened;
+                dialog->SetModalResult(ok ? mrOk : mrCancel);
+            }
+    });
+    area->Options(area);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: corvane_longrun SAMPLES [LIMIT_KB]\n");
+        return 2;
+    }
+    const long long total = std::atoll(argv[1]);
+    const long limitKB = argc >= 3 ? std::atol(argv[2]) : 8192;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string settings = ChangeFileExt(ExecutablePath(), ".ini");
+    std::remove(settings.c_str());
+
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    Form1->SetBounds(0, 0, 800, 600);
+    Form1->btnDataClick(Form1);
+    Form1->btn1Click(Form1);
+    Form1->btn2Click(Form1);
+    for (TCorvane* area : {Form1->Area1(), Form1->Area2()})
+        for (int c = 0; c < 9; ++c) area->AddCellAt(c / 3, 1 + c % 2);
+    CountTicks(Form1->Timer1);
+    CountTicks(Form1->Timer2);
+    Form1->Timer1->SetInterval(1);
+    Form1->Timer2->SetInterval(1);
+    Form1->btnRandomClick(Form1);
+    Application->ProcessMessages();
+
+    std::printf("samples %lld rss %ld KB\n", samples, ResidentKB());
+    long long nextReport = 10000;
+    long long nextDialog = 2000;
+    const long long warmUp = total / 10;
+    long warmRss = -1;
+    bool ok = true;
+    while (samples < total) {
+        Application->ProcessMessages();
+        if (warmRss < 0 && samples >= warmUp) warmRss = ResidentKB();
+        if (samples >= nextDialog) {
+            OpenAndCloseOptions(nextDialog / 2000 % 2 ? Form1->Area1() : Form1->Area2(), ok);
+            ok = !ok;
+            nextDialog += 2000;
+        }
+        if (samples >= nextReport) {
+            std::printf("samples %lld rss %ld KB\n", samples, ResidentKB());
+            std::fflush(stdout);
+            nextReport += 10000;
+        }
+        usleep(200);
+    }
+    const long endRss = ResidentKB();
+    std::printf("samples %lld rss %ld KB (growth after the first tenth: %ld KB), options dialog opened %d times\n",
+                samples, endRss, endRss - warmRss, dialogsOpened);
+    Form1->btnRandomClick(Form1);
+    Application->Finalize();
+    std::remove(settings.c_str());
+    if (dialogsOpened < total / 2000) {
+        std::fprintf(stderr, "the options dialog opened %d times, not %lld\n", dialogsOpened, total / 2000);
+        return 1;
+    }
+    if (endRss - warmRss > limitKB) {
+        std::fprintf(stderr, "resident memory grew by %ld KB, more than %ld KB\n", endRss - warmRss, limitKB);
+        return 1;
+    }
+    return 0;
+}
