@@ -27,6 +27,25 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
+const char* const WorkedSettingsFile =
+    "[ValueData]\n"
+    "Options1=0 100 10 11111101\n"
+    "Options2=20.0 100.0 12.5 10011111\n"
+    "Colors=65535 16776960 -2147483633 8421504 255 8421504 16711680\n"
+    "[Area1]\n"
+    "Items=0.1 0.2 1.1\n"
+    "[Area2]\n"
+    "Items=0.2 0.-1\n";
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 void DrainEvents() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();

@@ -13,6 +13,13 @@ void RemoveOwnSettingsFile();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
 
+// The settings file a program with the items 1 ("%3.0f") and 2 ("%2.1f")
+// and the areas "Area1" and "Area2" leaves, as the suites use it.
+extern const char* const WorkedSettingsFile;
+
+// The same text with CRLF line endings, as a file written on Windows has.
+std::string WithCrLf(const std::string& text);
+
 // Processes pending events until nothing is left to do.
 void DrainEvents();
 

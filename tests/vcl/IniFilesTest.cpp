@@ -46,24 +46,7 @@ const TEntry WorkedEntries[] = {
     {"Area2", "Items", "0.2 0.-1"},
 };
 
-const char WorkedFile[] =
-    "[ValueData]\n"
-    "Options1=0 100 10 11111101\n"
-    "Options2=20.0 100.0 12.5 10011111\n"
-    "Colors=65535 16776960 -2147483633 8421504 255 8421504 16711680\n"
-    "[Area1]\n"
-    "Items=0.1 0.2 1.1\n"
-    "[Area2]\n"
-    "Items=0.2 0.-1\n";
-
-std::string WithCrlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+const char* const WorkedFile = corvane_test::WorkedSettingsFile;
 
 void SaveWorkedExample(const String& path) {
     for (const char* section : {"ValueData", "Area1", "Area2"}) {
@@ -141,7 +124,7 @@ TEST_F(IniFileTest, CarriageReturnsBeforeTheLineEndBelongToTheEnding) {
 }
 
 TEST_F(IniFileTest, CrlfFileReadsTheSameValues) {
-    const std::string crlf = WithCrlf(WorkedFile);
+    const std::string crlf = corvane_test::WithCrLf(WorkedFile);
     WriteFile(FPath, crlf);
 
     TIniFile ini(FPath);
