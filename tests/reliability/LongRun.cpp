@@ -60,6 +60,21 @@ void OpenAndCloseOptions(TCorvane* area, bool ok) {
     area->Options(area);
 }
 
+// Under AddressSanitizer freed memory waits in its quarantine, so resident
+// memory tells nothing about growth there: that build looks for sanitizer
+// reports and leaks, and the plain build checks the growth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MemoryGrowthIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MemoryGrowthIsMeaningful = false;
+#else
+constexpr bool MemoryGrowthIsMeaningful = true;
+#endif
+#else
+constexpr bool MemoryGrowthIsMeaningful = true;
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +135,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the options dialog opened %d times, not %lld\n", dialogsOpened, total / 2000);
         return 1;
     }
-    if (endRss - warmRss > limitKB) {
+    if (MemoryGrowthIsMeaningful && endRss - warmRss > limitKB) {
         std::fprintf(stderr, "resident memory grew by %ld KB, more than %ld KB\n", endRss - warmRss, limitKB);
         return 1;
     }
