@@ -48,6 +48,20 @@ const TEntry WorkedEntries[] = {
 
 const char* const WorkedFile = corvane_test::WorkedSettingsFile;
 
+// A child process takes the lock and exits holding it, as a writer that
+// died mid-save leaves it.
+void LeaveDeadWritersLock(const std::string& lockPath) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(QString::fromStdString(lockPath));
+        ::_exit(lock.tryLock(0) ? 0 : 1);  // exits holding the lock
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 void SaveWorkedExample(const String& path) {
     for (const char* section : {"ValueData", "Area1", "Area2"}) {
         TIniFile ini(path);
@@ -554,15 +568,7 @@ TEST_F(IniFileTest, AnEmptyLockLeftByAKilledWriterDoesNotBlockTheSave) {
          }},
         {"a dead writer's lock and an empty takeover guard",
          [&] {
-             const pid_t child = ::fork();
-             ASSERT_GE(child, 0);
-             if (child == 0) {
-                 QLockFile lock(QString::fromStdString(lockPath));
-                 ::_exit(lock.tryLock(0) ? 0 : 1);  // exits holding the lock
-             }
-             int status = 0;
-             ASSERT_EQ(::waitpid(child, &status, 0), child);
-             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             LeaveDeadWritersLock(lockPath);
              WriteFile(lockPath + ".rmlock", "");
              makeOld(lockPath + ".rmlock");
          }},
@@ -589,15 +595,7 @@ TEST_F(IniFileTest, StaleLockDoesNotBlockTheSave) {
     const TCase cases[] = {
         {"left by a writer that died",
          [&] {
-             const pid_t child = ::fork();
-             ASSERT_GE(child, 0);
-             if (child == 0) {
-                 QLockFile lock(QString::fromStdString(lockPath));
-                 ::_exit(lock.tryLock(0) ? 0 : 1);  // exits holding the lock
-             }
-             int status = 0;
-             ASSERT_EQ(::waitpid(child, &status, 0), child);
-             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+             LeaveDeadWritersLock(lockPath);
          }},
         {"of unknown origin and an hour old",
          [&] {
