@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TypInfo.h"
 
@@ -126,8 +127,9 @@ bool TColorDialog::Execute() {
         if (!ParseHexColor(FCustomColors.Values(SlotName(slot)), color)) color = clWhite;
         QColorDialog::setCustomColor(slot, ToQColor(color));
     }
-    QWidget* parent = QApplication::activeModalWidget();
-    if (!parent) parent = QApplication::activeWindow();
+    // The dialog belongs to the window of the form that owns it (or the one
+    // the user works in), so the desktop keeps it above that window.
+    QWidget* parent = ModalParentWindow(Owner());
     // Whatever runs while the dialog is open may free its parent window,
     // and the dialog with it.
     QPointer<QColorDialog> dialog = new QColorDialog(parent);

@@ -61,7 +61,9 @@ class TCommonDialog : public TComponent {
 public:
     explicit TCommonDialog(TComponent* owner);
 
-    // Shows the dialog modally; true when the user confirmed it.
+    // Shows the dialog modally; true when the user confirmed it. The dialog
+    // belongs to the window ModalParentWindow(Owner()) gives (vcl/Forms.h),
+    // and the desktop keeps it above that window.
     virtual bool Execute() = 0;
 
     bool Ctl3D() const { return FCtl3D; }

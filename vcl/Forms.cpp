@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,51 @@ const bool exceptionHandlerInstalled = (SetPlatformExceptionHandler([](const std
 
 const bool closeEventRegistered = RegisterEventType<TCloseEvent>();
 
+// The form whose window a widget is, so that a form centred on another form
+// uses that form's outer bounds rather than whatever frame the platform
+// reports.
+constexpr const char* kFormProperty = "vclForm";
+
+TForm* FormOfWindow(const QWidget* window) {
+    if (!window) return nullptr;
+    return dynamic_cast<TForm*>(window->property(kFormProperty).value<QObject*>());
+}
+
+// The outer bounds of a window in the VCL's terms.
+TRect OuterBoundsOf(const QWidget* window) {
+    if (const TForm* form = FormOfWindow(window)) return form->BoundsRect();
+    const QRect frame = window->frameGeometry();
+    return Bounds(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+std::optional<bool> placesWindowsOverride;
+
 }  // namespace
+
+bool PlatformPlacesWindows() {
+    if (placesWindowsOverride) return *placesWindowsOverride;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void SetPlatformPlacesWindows(std::optional<bool> places) { placesWindowsOverride = places; }
+
+QWidget* ModalParentWindow(const TComponent* owner, const QWidget* self) {
+    const auto usable = [self](QWidget* window) { return window && window != self && window->isVisible(); };
+    for (const TComponent* c = owner; c; c = c->Owner()) {
+        const auto* control = dynamic_cast<const TControl*>(c);
+        if (!control || !control->Widget()) continue;
+        QWidget* window = control->Widget()->window();
+        if (usable(window)) return window;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal)) return modal;
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    if (Application && Application->MainForm()) {
+        QWidget* main = Application->MainForm()->Widget();
+        if (main && usable(main->window())) return main->window();
+    }
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // TCloseEvent
@@ -180,6 +225,7 @@ Integer TSizeConstraints::ConstrainHeight(Integer height) const {
 TForm::TForm(TComponent* owner)
     : TWinControl(owner, new QWidget), FConstraints(std::make_unique<TSizeConstraints>()) {
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+    Widget()->setProperty(kFormProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     FConstraints->OnChange = [this] { ConstraintsChanged(); };
     TWinControl::SetVisible(false);
     TControl::SetParentFont(false);
@@ -370,6 +416,16 @@ void TForm::ApplyGeometry() {
 
 void TForm::ApplyPosition() {
     if (FPosition != poScreenCenter && FPosition != poDesktopCenter) return;
+    if (FModalParent && !PlatformPlacesWindows()) {
+        // The platform ignores where the form is put, and keeps it with the
+        // window it belongs to; its bounds say where it is meant to be: on
+        // the centre of that window, not of a desktop the program cannot
+        // place it on.
+        const TRect owner = OuterBoundsOf(FModalParent);
+        SetBounds(owner.Left + (owner.Width() - Width()) / 2, owner.Top + (owner.Height() - Height()) / 2, Width(),
+                  Height());
+        return;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = FPosition == poScreenCenter ? screen->geometry() : screen->virtualGeometry();
@@ -495,12 +551,26 @@ TModalResult TForm::ShowModal() {
             if (!form) return;
             form->FModalLoop = nullptr;
             form->TWinControl::SetVisible(false);
-            if (QWidget* w = form->Widget()) w->setWindowModality(Qt::NonModal);
+            if (QWidget* w = form->Widget()) {
+                w->setWindowModality(Qt::NonModal);
+                // Shown again later, without a modal loop, the form belongs
+                // to no window.
+                if (QWindow* handle = w->windowHandle()) handle->setTransientParent(nullptr);
+            }
+            form->FModalParent = nullptr;
         }
     } state{self};
     FModalResult = mrNone;
     FModalLoop = &loop;
     w->setWindowModality(Qt::ApplicationModal);
+    // The form belongs to the window it was opened from: the desktop keeps
+    // it above that window and does not let a click there bury it.
+    FModalParent = ModalParentWindow(Owner(), w);
+    if (FModalParent) {
+        w->winId();
+        FModalParent->winId();
+        if (w->windowHandle()) w->windowHandle()->setTransientParent(FModalParent->windowHandle());
+    }
     SetVisible(true);
     for (;;) {
         if (!self) return mrCancel;
@@ -714,8 +784,14 @@ void TApplication::ShowException(const std::exception& e) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(Title()),
-                          QString::fromStdString(message));
+    // The box belongs to the window the user was working in, so that the
+    // desktop keeps it above that window. Whatever runs while it is open
+    // may free that window, and the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(Title()),
+                                                QString::fromStdString(message), QMessageBox::Ok,
+                                                ModalParentWindow(nullptr));
+    box->exec();
+    delete box.data();
 }
 
 TApplication* Application = nullptr;

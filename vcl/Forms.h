@@ -74,13 +74,17 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
+#include <QPointer>
+
 class QApplication;
 class QEventLoop;
+class QWidget;
 
 namespace vcl {
 
@@ -222,6 +226,9 @@ public:
     // mrNone; closing the window sets mrCancel. OnShow runs as the form
     // becomes visible, OnClose (caNone keeps it open) as it ends. Returns
     // ModalResult. A visible form cannot be made modal (EInvalidOperation).
+    // While it is modal the form belongs to the window it was opened from
+    // (see ModalParentWindow): that window is its platform window's
+    // transient parent, so the desktop keeps the form above it.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result);
@@ -242,7 +249,9 @@ public:
     // poScreenCenter centres the form on the primary screen and
     // poDesktopCenter on the whole desktop, each time it is shown; the
     // others keep the designed bounds (there is no window manager default
-    // to ask for).
+    // to ask for). Where the platform places windows itself (see
+    // PlatformPlacesWindows), a modal form asking for either centre is
+    // centred on the window it belongs to instead.
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition position) { FPosition = position; }
     TSizeConstraints& Constraints() { return *FConstraints; }
@@ -304,6 +313,8 @@ private:
 
     TModalResult FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
+    // The window this form belongs to while it is modal.
+    QPointer<QWidget> FModalParent;
     TBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     std::unique_ptr<TSizeConstraints> FConstraints;
@@ -321,6 +332,21 @@ private:
 
 // The form a control sits on, or nullptr.
 TForm* GetParentForm(TControl* control);
+
+// The window that a modal window opened for `owner` belongs to, as the VCL
+// picks the owner window of its modal forms and dialogs: the shown window
+// of the nearest component in owner's chain of owners that is a control
+// (a form, or a control on a form or in a host's window), else the active
+// modal window, else the active window, else the main form when it is
+// shown. Never `self` (the modal window itself); nullptr when there is none.
+QWidget* ModalParentWindow(const TComponent* owner, const QWidget* self = nullptr);
+
+// Whether the platform puts top-level windows where the program asks. On
+// Wayland the compositor places them and positions asked for are ignored.
+// A host that knows better (or a test) may override the answer; nullopt
+// returns to the platform's.
+bool PlatformPlacesWindows();
+void SetPlatformPlacesWindows(std::optional<bool> places);
 
 class TApplication : public TComponent {
     Q_OBJECT

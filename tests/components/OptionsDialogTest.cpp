@@ -2,6 +2,7 @@
 #include <QColorDialog>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
             TfrmValueOptions* dialog = DialogOf(area);
             if (!dialog) return;
             opened = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog->Widget()));
+            EXPECT_TRUE(WaitForActiveWindow(dialog->Widget()));
             inside(dialog);
             if (DialogOf(area) && dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
         });
@@ -140,6 +141,28 @@ TEST_F(OptionsDialog, CancelDropsTheEditsAndPutsTheColoursBack) {
     });
     EXPECT_EQ(data->FBarLeftColor, before);
     EXPECT_TRUE(data->GetItem(1).Options.Contains(voHistory));
+}
+
+TEST_F(OptionsDialog, TheDialogAndTheColourDialogItOpensBelongToTheWindowsTheyWereOpenedFrom) {
+    const auto transientParent = [](QWidget* widget) {
+        return widget && widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
+    };
+    QWindow* dialogParent = nullptr;
+    QWindow* colorsParent = nullptr;
+    QWindow* dialogWindow = nullptr;
+    DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+        dialogWindow = dialog->Widget()->windowHandle();
+        dialogParent = transientParent(dialog->Widget());
+        QTimer::singleShot(0, dialog->Widget(), [&] {
+            auto* colors = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            colorsParent = transientParent(colors);
+            if (colors) colors->reject();
+        });
+        dialog->btnHistoryGraphClick(dialog->btnHistoryGraph);
+    });
+    ASSERT_NE(dialogWindow, nullptr);
+    EXPECT_EQ(dialogParent, window->Widget()->windowHandle()) << "the window the area is in";
+    EXPECT_EQ(colorsParent, dialogWindow) << "the options dialog";
 }
 
 TEST_F(OptionsDialog, ClosingTheWindowIsACancel) {

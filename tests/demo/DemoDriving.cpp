@@ -21,6 +21,16 @@ namespace demo_driving {
 
 using namespace vcl;
 
+namespace {
+
+// Waits for the window itself to be the active one: QTest's wait counts a
+// modal window as active while the window it belongs to is.
+bool WaitUntilActive(QWidget* widget) {
+    return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 5000);
+}
+
+}  // namespace
+
 void Drain() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
@@ -119,7 +129,7 @@ bool DoubleClick(TForm1* form, TCorvane* area, const TControl* control, int x, i
         TfrmValueOptions* dialog = OpenDialog(area);
         if (!dialog) return;
         opened = true;
-        (void)QTest::qWaitForWindowActive(dialog->Widget());
+        (void)WaitUntilActive(dialog->Widget());
         whileOpen(dialog);
         if (OpenDialog(area) && dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
     });
@@ -152,7 +162,7 @@ void ClickColourButton(TButton* button, const std::function<void(QColorDialog*)>
     // came from; the offscreen platform leaves no window active.
     QWidget* window = button->Widget()->window();
     window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
+    (void)WaitUntilActive(window);
 }
 
 std::string LayoutOf(const TCorvane* area) {

@@ -1,7 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
+#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -51,6 +54,11 @@ void DrainEvents() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+bool WaitForActiveWindow(QWidget* widget) {
+    if (!widget) return false;
+    return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 5000);
 }
 
 }  // namespace corvane_test

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace corvane_test {
 
 // Removes the settings file that belongs to the running test executable, so
@@ -22,5 +24,11 @@ std::string WithCrLf(const std::string& text);
 
 // Processes pending events until nothing is left to do.
 void DrainEvents();
+
+// Waits up to five seconds for `widget`'s window to be the application's
+// active window, the one that takes the keys. QTest::qWaitForWindowActive
+// counts a window as active while the window it belongs to (its transient
+// parent) is, so it does not wait for a modal window's own activation.
+bool WaitForActiveWindow(QWidget* widget);
 
 }  // namespace corvane_test

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QColorDialog>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +10,8 @@
 
 #include "tests/support/TestSupport.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -19,7 +23,8 @@ protected:
     void TearDown() override { corvane_test::DrainEvents(); }
 
     // Runs Execute while `act` handles the open chooser as the user would.
-    bool ExecuteWith(std::function<void(QColorDialog*)> act) {
+    bool ExecuteWith(std::function<void(QColorDialog*)> act) { return ExecuteWith(dialog, std::move(act)); }
+    static bool ExecuteWith(TColorDialog& target, std::function<void(QColorDialog*)> act) {
         QObject context;
         bool seen = false;
         QTimer::singleShot(0, &context, [&] {
@@ -31,7 +36,7 @@ protected:
                 return;
             }
         });
-        const bool result = dialog.Execute();
+        const bool result = target.Execute();
         EXPECT_TRUE(seen);
         return result;
     }
@@ -97,6 +102,43 @@ TEST_F(ColorDialog, ShowAndCloseEventsFrameTheModalPhase) {
     EXPECT_EQ(log, "show open close");
 }
 
+
+TEST_F(ColorDialog, TheChooserBelongsToTheWindowOfItsOwnersForm) {
+    // Two forms shown, the second the active one; the dialog belongs to the
+    // first or to a panel on it.
+    auto* first = new TForm(nullptr);
+    auto* second = new TForm(nullptr);
+    auto* panel = new TPanel(first);
+    panel->SetParent(first);
+    first->Show();
+    second->Show();
+    struct Case {
+        const char* why;
+        TComponent* owner;
+        TForm* expected;
+    };
+    const Case cases[] = {
+        {"owned by a form", first, first},
+        {"owned by a control on a form", panel, first},
+        {"owned by nothing: the active form", nullptr, second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        second->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(second->Widget()));
+        auto* owned = new TColorDialog(c.owner);
+        QWindow* parent = nullptr;
+        ExecuteWith(*owned, [&](QColorDialog* chooser) {
+            parent = chooser->windowHandle() ? chooser->windowHandle()->transientParent() : nullptr;
+            chooser->reject();
+        });
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent, c.expected->Widget()->windowHandle());
+        delete owned;
+    }
+    delete first;
+    delete second;
+}
 
 TEST(StringList, NamesAndValues) {
     TStrings list;

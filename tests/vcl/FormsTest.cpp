@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,9 +127,16 @@ protected:
     }
     void TearDown() override {
         Application->OnException = nullptr;
+        SetPlatformPlacesWindows(std::nullopt);
         corvane_test::DrainEvents();
     }
 };
+
+// The window that the platform window of `widget` belongs to.
+QWindow* TransientParentOf(QWidget* widget) {
+    QWindow* handle = widget ? widget->windowHandle() : nullptr;
+    return handle ? handle->transientParent() : nullptr;
+}
 
 // Runs `step` from the event loop once the modal loop is running. Should the
 // step not end the loop, the form ends it with mrIgnore, which no case
@@ -247,6 +255,99 @@ TEST_F(Forms, ShowModalRunsTheLoopUntilATimerSetsTheResult) {
     // A visible form cannot be made modal.
     form->Show();
     EXPECT_THROW(form->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(Forms, AModalFormBelongsToTheWindowItWasOpenedFrom) {
+    // Two forms shown, the second the active one.
+    auto first = std::make_unique<TLifeForm>(nullptr);
+    auto second = std::make_unique<TLifeForm>(nullptr);
+    auto hidden = std::make_unique<TLifeForm>(nullptr);
+    first->Show();
+    second->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second->Widget()));
+    struct Case {
+        const char* why;
+        TComponent* owner;
+        TForm* expected;
+    };
+    const Case cases[] = {
+        {"owned by a shown form", first.get(), first.get()},
+        {"owned by a control on a shown form", first->Panel1, first.get()},
+        {"owned by a hidden form: the active form", hidden.get(), second.get()},
+        {"owned by a control on a hidden form: the active form", hidden->btnOk, second.get()},
+        {"owned by the application: the active form", Application, second.get()},
+        {"owned by nothing: the active form", nullptr, second.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        second->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(second->Widget()));
+        auto* dialog = new TDialogForm(c.owner);
+        QWindow* parent = nullptr;
+        bool modal = false;
+        WhenModal(dialog, [&] {
+            parent = TransientParentOf(dialog->Widget());
+            modal = QApplication::activeModalWidget() == dialog->Widget();
+            dialog->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_TRUE(modal);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent, c.expected->Widget()->windowHandle());
+        // Once the loop is over it belongs to no window.
+        EXPECT_EQ(TransientParentOf(dialog->Widget()), nullptr);
+        delete dialog;
+    }
+}
+
+TEST_F(Forms, AModalFormWithNoWindowToBelongToHasNoTransientParent) {
+    auto* dialog = new TDialogForm(nullptr);
+    QWindow* parent = reinterpret_cast<QWindow*>(1);
+    WhenModal(dialog, [&] {
+        parent = TransientParentOf(dialog->Widget());
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(parent, nullptr);
+    delete dialog;
+}
+
+TEST_F(Forms, WhereThePlatformCannotPlaceWindowsACentredModalFormIsCentredOnItsOwner) {
+    auto owner = std::make_unique<TLifeForm>(nullptr);
+    owner->SetBounds(200, 100, 600, 500);
+    owner->Show();
+    struct Case {
+        bool platformPlaces;
+        TPosition position;
+        int left, top;
+    };
+    // The dialog is 498 x 298, designed at 10, 20.
+    const Case cases[] = {
+        {true, poDesktopCenter, (1024 - 498) / 2, (768 - 298) / 2},
+        {true, poScreenCenter, (1024 - 498) / 2, (768 - 298) / 2},
+        {false, poDesktopCenter, 200 + (600 - 498) / 2, 100 + (500 - 298) / 2},
+        {false, poScreenCenter, 200 + (600 - 498) / 2, 100 + (500 - 298) / 2},
+        {false, poDesigned, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platformPlaces << " " << c.position);
+        SetPlatformPlacesWindows(c.platformPlaces);
+        auto* dialog = new TDialogForm(owner.get());
+        dialog->SetPosition(c.position);
+        TRect shownAt;
+        WhenModal(dialog, [&] {
+            shownAt = dialog->BoundsRect();
+            dialog->SetModalResult(mrOk);
+        });
+        dialog->ShowModal();
+        EXPECT_EQ(shownAt, Bounds(c.left, c.top, 498, 298));
+        delete dialog;
+    }
+    // A non-modal form belongs to no window: the desktop's centre it is.
+    SetPlatformPlacesWindows(false);
+    auto plain = std::make_unique<TDialogForm>(owner.get());
+    plain->Show();
+    EXPECT_EQ(plain->Left(), (1024 - 498) / 2);
 }
 
 TEST_F(Forms, EscAndEnterClickTheCancelAndDefaultButtons) {
@@ -442,6 +543,63 @@ TEST_F(Forms, WithoutAHookTheMessageIsShownInABoxWithTheTitle) {
     EXPECT_EQ(title, QString("Corvane test"));
     // The VCL ends the message with a full stop.
     EXPECT_EQ(text, QString("'abc' is not a valid floating point value."));
+}
+
+TEST_F(Forms, TheMessageBoxOfAnExceptionBelongsToTheWindowTheUserWorksIn) {
+    auto shown = std::make_unique<TLifeForm>(nullptr);
+    shown->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown->Widget()));
+    // Reads the box's transient parent and closes it.
+    const auto boxParent = [](QWindow*& parent, bool& seen) {
+        QTimer::singleShot(0, [&parent, &seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = true;
+                parent = TransientParentOf(box);
+                box->close();
+            }
+        });
+    };
+    {
+        SCOPED_TRACE("the active form");
+        QWindow* parent = nullptr;
+        bool seen = false;
+        boxParent(parent, seen);
+        Application->HandleException(nullptr, EConvertError("'abc' is not a valid floating point value"));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(parent, shown->Widget()->windowHandle());
+    }
+    {
+        SCOPED_TRACE("a modal form opened from it");
+        auto* dialog = new TDialogForm(shown.get());
+        QWindow* parent = nullptr;
+        bool seen = false;
+        WhenModal(dialog, [&] {
+            boxParent(parent, seen);
+            Application->HandleException(dialog, EConvertError("'abc' is not a valid floating point value"));
+            dialog->SetModalResult(mrOk);
+        });
+        dialog->ShowModal();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(parent, dialog->Widget()->windowHandle());
+        delete dialog;
+    }
+}
+
+TEST_F(Forms, FreeingTheWindowAMessageBoxBelongsToClosesTheBoxSafely) {
+    QPointer<TLifeForm> form = new TLifeForm(nullptr);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    bool boxOpen = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        boxOpen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        // A timer's handler frees the form while the box is open on it.
+        delete form.data();
+    });
+    Application->HandleException(nullptr, EConvertError("'abc' is not a valid floating point value"));
+    EXPECT_TRUE(boxOpen);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A program made as the demonstration program is: the exception from its
