@@ -90,6 +90,9 @@ void WrapLine(TCanvas& canvas, const TextLine& line, Integer width, std::vector<
 
 Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT flags) {
     if (!dc || !rect) return 0;
+    // A count of 0 asks for nothing: the rectangle stays as it is, measured
+    // or not, and the height is 0.
+    if (count == 0) return 0;
     const String shown = count < 0 ? text : text.substr(0, std::min<std::size_t>(text.size(), std::size_t(count)));
     TCanvas& canvas = *dc;
     const TFont& font = canvas.Font();
@@ -99,11 +102,14 @@ Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT fl
     const bool single = (flags & DT_SINGLELINE) != 0;
 
     if (shown.empty()) {
+        // An empty text is one empty line: it is as high as a line, and
+        // measured it has no width and, unless it is a single line, no
+        // height in the rectangle.
         if (flags & DT_CALCRECT) {
             rect->Right = rect->Left;
             rect->Bottom = single ? Clamp(std::int64_t(rect->Top) + lineHeight) : rect->Top;
         }
-        return single ? lineHeight : 0;
+        return lineHeight;
     }
 
     TextLine all;

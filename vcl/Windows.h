@@ -30,7 +30,10 @@ constexpr UINT DT_RTLREADING = 0x20000;
 
 // Draws or (with DT_CALCRECT) measures text. count < 0 means the whole
 // string. Returns the height of the text. With DT_CALCRECT the rectangle's
-// right and bottom are set to fit the text and nothing is drawn.
+// right and bottom are set to fit the text and nothing is drawn. A count of
+// 0 draws and measures nothing and returns 0, the rectangle untouched; an
+// empty text is one empty line: it returns the line height, and measured
+// gets no width and (unless DT_SINGLELINE) no height.
 Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT flags);
 
 bool InflateRect(TRect& rect, Integer dx, Integer dy);

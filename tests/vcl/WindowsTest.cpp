@@ -167,6 +167,48 @@ TEST(DrawText, PrefixMarksTheAccessKeyAndDoubledAmpersandShowsOne) {
     EXPECT_TRUE(draw("A&&B", 0) == draw("A&B", DT_NOPREFIX));
 }
 
+// As Win32's DrawTextA: a count of 0 leaves everything as it was; an empty
+// text is one empty line, measured with no width.
+TEST(DrawText, ACountOfZeroDoesNothingAndAnEmptyTextIsOneEmptyLine) {
+    struct Case {
+        const char* text;
+        Integer count;
+        UINT flags;
+        bool lineHigh;  // returns the line height (else 0)
+        TRect after;    // the rectangle 10, 10, 100, 100 afterwards
+    };
+    const TRect untouched = Rect(10, 10, 100, 100);
+    const Integer h = Page().Canvas().TextHeight("Wg");
+    const Case cases[] = {
+        {"text", 0, DT_CALCRECT, false, untouched},
+        {"text", 0, DT_CALCRECT | DT_SINGLELINE, false, untouched},
+        {"", 0, DT_CALCRECT, false, untouched},
+        {"", 0, DT_CALCRECT | DT_SINGLELINE, false, untouched},
+        {"text", 0, 0, false, untouched},
+        {"text", 0, DT_SINGLELINE | DT_VCENTER, false, untouched},
+        {"", 0, 0, false, untouched},
+        {"", -1, DT_CALCRECT, true, Rect(10, 10, 10, 10)},
+        {"", -1, DT_CALCRECT | DT_SINGLELINE, true, Rect(10, 10, 10, 10 + h)},
+        {"", 5, DT_CALCRECT | DT_SINGLELINE, true, Rect(10, 10, 10, 10 + h)},
+        {"", -1, 0, true, untouched},
+        {"", -1, DT_SINGLELINE | DT_VCENTER, true, untouched},
+        // Not empty, though it shows nothing: one line, measured as lines are.
+        {"&", -1, DT_CALCRECT, true, Rect(10, 10, 10, 10 + h)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "' count " << c.count << " flags " << c.flags);
+        Page page;
+        const QImage before = page.Picture();
+        int changes = 0;
+        page.Canvas().OnChange = [&] { ++changes; };
+        TRect r = untouched;
+        EXPECT_EQ(DrawText(page.Canvas().Handle(), c.text, c.count, &r, c.flags), c.lineHigh ? h : 0);
+        EXPECT_EQ(r, c.after);
+        EXPECT_EQ(changes, 0) << "nothing is drawn";
+        EXPECT_TRUE(page.Picture() == before);
+    }
+}
+
 TEST(DrawText, NothingWithoutAFontSizeOrAHandle) {
     Page page;
     page.Canvas().Font().SetSize(0);
