@@ -35,8 +35,34 @@ TNotifyEvent TNotifyEvent::ByName(TComponent* target, const String& methodName) 
     event.FCall = [target, method](TObject* sender) {
         method.invoke(target, Qt::DirectConnection, Q_ARG(vcl::TObject*, sender));
     };
+    event.FBinding = TEventBinding::Published(target, index);
     event.FMethodName = methodName;
     return event;
+}
+
+// ---------------------------------------------------------------------------
+// TEventBinding
+
+TEventBinding TEventBinding::Published(const QObject* target, int index) {
+    TEventBinding binding;
+    binding.FTarget = target;
+    binding.FKind = &typeid(QMetaMethod);
+    std::memcpy(binding.FMethod.data(), &index, sizeof(index));
+    return binding;
+}
+
+TEventBinding TEventBinding::Callable() {
+    TEventBinding binding;
+    binding.FToken = std::make_shared<const char>('\0');
+    binding.FTarget = binding.FToken.get();
+    binding.FKind = &typeid(void);
+    return binding;
+}
+
+bool TEventBinding::operator==(const TEventBinding& other) const {
+    if (FTarget != other.FTarget || FMethod != other.FMethod) return false;
+    if (!FKind || !other.FKind) return FKind == other.FKind;
+    return *FKind == *other.FKind;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,12 @@
 
 #include <QObject>
 
+#include <array>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -91,6 +96,45 @@ void InvokeHandler(F&& call) {
     }
 }
 
+// What an event is bound to, so that events compare as the VCL's method
+// pointers do: equal when they call the same method of the same object.
+// A method bound by pointer and one bound by name are told apart (the
+// platform cannot say that a member pointer names a published method), and
+// an event bound to any other callable equals only its own copies: two
+// callables cannot be compared. Unbound events are equal.
+class TEventBinding {
+public:
+    TEventBinding() = default;
+
+    // `method` of `target`, bound by its member pointer.
+    template <typename C, typename M>
+    static TEventBinding Method(const C* target, M method) {
+        static_assert(std::is_member_function_pointer_v<M>);
+        static_assert(sizeof(M) <= sizeof(FMethod), "member pointers of this class are larger than two words");
+        TEventBinding binding;
+        if constexpr (std::is_polymorphic_v<C>)
+            binding.FTarget = dynamic_cast<const void*>(target);
+        else
+            binding.FTarget = target;
+        binding.FKind = &typeid(M);
+        std::memcpy(binding.FMethod.data(), &method, sizeof(M));
+        return binding;
+    }
+    // The published method with meta-method index `index` of `target`.
+    static TEventBinding Published(const QObject* target, int index);
+    // A callable of its own: equal only to the copies of this binding.
+    static TEventBinding Callable();
+
+    bool operator==(const TEventBinding& other) const;
+
+private:
+    const void* FTarget = nullptr;
+    const std::type_info* FKind = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> FMethod{};
+    // Keeps a callable's identity alive while copies of it exist.
+    std::shared_ptr<const char> FToken;
+};
+
 // An event taking the sender, like the VCL's TNotifyEvent method pointer.
 // Bound in code to any callable, or by name to a published method of a
 // component (the form reader does that); a handler bound by name remembers
@@ -101,8 +145,10 @@ public:
     TNotifyEvent(std::nullptr_t) {}
     template <typename C, typename M>
     TNotifyEvent(C* target, void (M::*method)(TObject*))
-        : FCall([target, method](TObject* sender) { (target->*method)(sender); }) {}
-    explicit TNotifyEvent(std::function<void(TObject*)> call) : FCall(std::move(call)) {}
+        : FCall([target, method](TObject* sender) { (target->*method)(sender); }),
+          FBinding(TEventBinding::Method(target, method)) {}
+    explicit TNotifyEvent(std::function<void(TObject*)> call)
+        : FCall(std::move(call)), FBinding(FCall ? TEventBinding::Callable() : TEventBinding()) {}
 
     // Binds the published method `methodName` (a slot taking vcl::TObject*)
     // of target; an empty event when target has no such method.
@@ -113,12 +159,13 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(FCall); }
     const String& MethodName() const { return FMethodName; }
-    bool operator==(const TNotifyEvent& other) const {
-        return !FCall && !other.FCall;
-    }
+    // The same method of the same object, or both unbound (see
+    // TEventBinding).
+    bool operator==(const TNotifyEvent& other) const { return FBinding == other.FBinding; }
 
 private:
     std::function<void(TObject*)> FCall;
+    TEventBinding FBinding;
     String FMethodName;
 };
 

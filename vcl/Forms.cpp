@@ -173,6 +173,7 @@ TCloseEvent TCloseEvent::ByName(TComponent* target, const String& methodName) {
             void* args[] = {nullptr, &sender, &action};
             target->qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
         };
+        event.FBinding = TEventBinding::Published(target, index);
         event.FMethodName = methodName;
         return event;
     }

@@ -111,8 +111,10 @@ public:
     TCloseEvent(std::nullptr_t) {}
     template <typename C, typename M>
     TCloseEvent(C* target, void (M::*method)(TObject*, TCloseAction&))
-        : FCall([target, method](TObject* sender, TCloseAction& action) { (target->*method)(sender, action); }) {}
-    explicit TCloseEvent(std::function<void(TObject*, TCloseAction&)> call) : FCall(std::move(call)) {}
+        : FCall([target, method](TObject* sender, TCloseAction& action) { (target->*method)(sender, action); }),
+          FBinding(TEventBinding::Method(target, method)) {}
+    explicit TCloseEvent(std::function<void(TObject*, TCloseAction&)> call)
+        : FCall(std::move(call)), FBinding(FCall ? TEventBinding::Callable() : TEventBinding()) {}
 
     // Binds target's published method `Name(vcl::TObject*, vcl::TCloseAction&)`;
     // an empty event when there is none.
@@ -123,10 +125,13 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(FCall); }
     const String& MethodName() const { return FMethodName; }
-    bool operator==(const TCloseEvent& other) const { return !FCall && !other.FCall; }
+    // The same method of the same object, or both unbound (see
+    // TEventBinding).
+    bool operator==(const TCloseEvent& other) const { return FBinding == other.FBinding; }
 
 private:
     std::function<void(TObject*, TCloseAction&)> FCall;
+    TEventBinding FBinding;
     String FMethodName;
 };
 
