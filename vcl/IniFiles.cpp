@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <sys/stat.h>
@@ -14,7 +13,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <new>
 #include <optional>
+#include <unordered_set>
+
+#include "vcl/AtomicFile.h"
 
 namespace vcl {
 
@@ -35,6 +38,12 @@ constexpr int StaleLockMs = 30000;
 // this, every save for the next StaleLockMs would be refused.
 constexpr int EmptyLockStaleMs = 1000;
 constexpr int LockPollMs = 50;
+// A settings file is a few kilobytes; anything past this is not one, and
+// reading it would only cost memory.
+constexpr std::size_t MaxFileSize = 64u * 1024u * 1024u;
+// A temporary of a killed writer is removed by the next save once it is
+// this old, so no other program's save in progress is ever taken for one.
+constexpr int LeftoverAgeSeconds = 60;
 
 bool IsEmptyLockLeftByACrash(const QString& lockPath) {
     const QFileInfo info(lockPath);
@@ -80,6 +89,13 @@ bool SameName(const String& a, const String& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
+}
+
+// The lower-case spelling under which names compare.
+String NameKey(const String& name) {
+    String key = name;
+    for (char& c : key) c = AsciiLower(c);
+    return key;
 }
 
 bool HasLineBreak(const String& s) { return s.find_first_of("\r\n") != String::npos; }
@@ -245,14 +261,20 @@ std::optional<QString> PathOf(const String& fileName) {
 }
 
 // Reads the whole file: an empty image when it does not exist, nothing when
-// it exists and cannot be read.
+// it exists and is not a regular file of at most MaxFileSize bytes, or
+// cannot be read, or does not fit in memory.
 std::optional<TImage> ReadImage(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return TImage{};
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return Parse(bytes);
+    try {
+        QByteArray bytes;
+        switch (ReadRegularFile(path, MaxFileSize, bytes)) {
+        case TFileRead::Missing: return TImage{};
+        case TFileRead::Refused: return std::nullopt;
+        case TFileRead::Read: break;
+        }
+        return Parse(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 // Whether path may be written to: the system's own verdict, and beyond it,
@@ -332,23 +354,18 @@ void TIniFile::ReadSection(const String& section, std::vector<String>& idents) c
     const std::size_t header = FindSection(image, TrimBlanks(section));
     if (header == None) return;
     const std::size_t end = SectionEnd(image, header);
+    std::unordered_set<String> seen;
     for (std::size_t i = header + 1; i < end; ++i) {
         const TLine& line = image.Lines[i];
-        if (line.Kind != TLine::TKind::Key) continue;
-        bool seen = false;
-        for (const String& ident : idents) seen = seen || SameName(ident, line.Name);
-        if (!seen) idents.push_back(line.Name);
+        if (line.Kind == TLine::TKind::Key && seen.insert(NameKey(line.Name)).second) idents.push_back(line.Name);
     }
 }
 
 void TIniFile::ReadSections(std::vector<String>& sections) const {
     sections.clear();
-    for (const TLine& line : FState->Image.Lines) {
-        if (line.Kind != TLine::TKind::Section) continue;
-        bool seen = false;
-        for (const String& section : sections) seen = seen || SameName(section, line.Name);
-        if (!seen) sections.push_back(line.Name);
-    }
+    std::unordered_set<String> seen;
+    for (const TLine& line : FState->Image.Lines)
+        if (line.Kind == TLine::TKind::Section && seen.insert(NameKey(line.Name)).second) sections.push_back(line.Name);
 }
 
 void TIniFile::EraseSection(const String& section) {
@@ -373,6 +390,7 @@ void TIniFile::UpdateFile() {
     QLockFile lock(lockPath);
     lock.setStaleLockTime(StaleLockMs);
     if (!TakeLock(lock, lockPath)) state.Refuse();
+    RemoveLeftoverTemporaries(path, LeftoverAgeSeconds);
 
     // Another program may have saved since this object read the file: start
     // from what is on disk now and replay this object's edits on it.
@@ -384,21 +402,7 @@ void TIniFile::UpdateFile() {
     const QByteArray after = Serialize(merged);
 
     if (after != before) {
-        if (!MayWrite(path)) state.Refuse();
-        // Without the direct-write fallback, QSaveFile only ever puts a new
-        // file in the old one's place. It must be unbuffered and every byte
-        // accounted for here: QSaveFile (Qt 6.4) loses an error that only
-        // shows when commit() flushes its buffer, and would then put a
-        // truncated file in place (a write cut short by the file size limit
-        // does exactly that).
-        QSaveFile file(path);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) state.Refuse();
-        if (file.write(after) != after.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-            file.cancelWriting();
-            state.Refuse();
-        }
-        if (!file.commit()) state.Refuse();
+        if (!MayWrite(path) || !ReplaceFile(path, after)) state.Refuse();
     }
 
     state.Image = std::move(merged);

@@ -10,13 +10,16 @@
 // is at that moment, replays this object's edits on it in the order they were
 // made, so that two programs saving different sections or keys lose nothing
 // of each other, and replaces the file atomically: a crash leaves the old file
-// or the new one, never a mixture. A write the system refuses raises
-// EIniFileException "Unable to write to <full path>" and leaves the file
-// exactly as it was, with the edits still pending. Section and key names
-// compare without regard to ASCII letter case; files are read with LF or CRLF
-// line endings and written with LF. The lines this object does not edit
-// (comments, blank lines, other sections, lines it cannot parse) are written
-// back exactly as they were read.
+// or the new one, never a mixture. The new file keeps the old one's mode and,
+// where the system permits, its owner and group. The temporary has no name
+// while it is written; one that a writer killed just before its rename left
+// is removed by a later save once it is a minute old. A write the system
+// refuses raises EIniFileException "Unable to write to <full path>" and leaves
+// the file exactly as it was, with the edits still pending. Section and key
+// names compare without regard to ASCII letter case; files are read with LF
+// or CRLF line endings and written with LF. The lines this object does not
+// edit (comments, blank lines, other sections, lines it cannot parse) are
+// written back exactly as they were read.
 //
 // The finer points:
 // - A line whose text, less surrounding blanks, is "[name]" opens the section
@@ -37,8 +40,10 @@
 //   that would read as a section header) is refused by WriteString with
 //   EIniFileException, so no value can add lines, keys or sections of its own
 //   to the file.
-// - A file that exists but cannot be read (a folder in its place, no read
-//   permission) is never replaced: UpdateFile refuses it.
+// - Only a regular file of at most 64 MB is read. Anything else at the path
+//   (a folder, a named pipe, a device), a larger file, or a file that cannot
+//   be read (no read permission, not enough memory) reads as an empty file
+//   and is never replaced: UpdateFile refuses it. Reading never blocks.
 // - UpdateFile writes only when the edits change the file's text; when they
 //   do not (the same values written again, or no edits), the file is left as
 //   it is, line endings included.
