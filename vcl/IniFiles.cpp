@@ -100,12 +100,28 @@ String NameKey(const String& name) {
 
 bool HasLineBreak(const String& s) { return s.find_first_of("\r\n") != String::npos; }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value as the line holds it, less surrounding blanks and one pair of
+// matching quotes around the whole of it; mixed or unmatched quotes stay.
+String ValueOfText(const String& text) {
+    String value = TrimBlanks(text);
+    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The text that reads back as value: the value itself where reading leaves
+// it as it is, else the value in double quotes, which reading removes and
+// which keep its blanks and its own quotes.
+String TextOfValue(const String& value) { return ValueOfText(value) == value ? value : "\"" + value + "\""; }
+
 struct TLine {
     enum class TKind { Section, Key, Other };
     TKind Kind = TKind::Other;
     String Text;   // the line as read, less its line ending; written back as it stands
     String Name;   // section or key name, trimmed
-    String Value;  // a key's value: everything after the first "="
+    String Value;  // a key's value: the text after the first "=", read as ValueOfText reads it
 };
 
 TLine ParseLine(String text) {
@@ -119,7 +135,7 @@ TLine ParseLine(String text) {
         if (eq != String::npos) {
             line.Kind = TLine::TKind::Key;
             line.Name = TrimBlanks(text.substr(0, eq));
-            line.Value = text.substr(eq + 1);
+            line.Value = ValueOfText(text.substr(eq + 1));
         }
     }
     line.Text = std::move(text);
@@ -127,7 +143,7 @@ TLine ParseLine(String text) {
 }
 
 TLine SectionLine(const String& name) { return ParseLine("[" + name + "]"); }
-TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + value); }
+TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + TextOfValue(value)); }
 
 struct TImage {
     bool Bom = false;
@@ -143,16 +159,23 @@ TImage Parse(const QByteArray& bytes) {
         pos = 3;
     }
     while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == String::npos) eol = text.size();
-        std::size_t end = eol;
-        // Every carriage return before the line feed belongs to the line
-        // ending (files converted twice end their lines in CR CR LF). A line
-        // whose text kept a trailing CR would be written back as a CRLF line
-        // and read differently next time: "[S]\r\r" would become a header.
-        while (end > pos && text[end - 1] == '\r') --end;
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == String::npos) end = text.size();
+        // A line ends with LF, CR LF or a CR alone (old Macintosh files).
+        // Every CR right before the LF or the end of the file belongs to one
+        // ending, as files converted twice end their lines in CR CR LF; a CR
+        // followed by anything else ends a line of its own.
+        std::size_t next = end + 1;
+        if (end < text.size() && text[end] == '\r') {
+            std::size_t crs = end;
+            while (crs < text.size() && text[crs] == '\r') ++crs;
+            if (crs == text.size())
+                next = crs;
+            else if (text[crs] == '\n')
+                next = crs + 1;
+        }
         image.Lines.push_back(ParseLine(text.substr(pos, end - pos)));
-        pos = eol + 1;
+        pos = next;
     }
     return image;
 }

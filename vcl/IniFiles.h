@@ -16,17 +16,18 @@
 // is removed by a later save once it is a minute old. A write the system
 // refuses raises EIniFileException "Unable to write to <full path>" and leaves
 // the file exactly as it was, with the edits still pending. Section and key
-// names compare without regard to ASCII letter case; files are read with LF
-// or CRLF line endings and written with LF. The lines this object does not
+// names compare without regard to ASCII letter case; files are read with LF,
+// CRLF or CR line endings and written with LF. The lines this object does not
 // edit (comments, blank lines, other sections, lines it cannot parse) are
 // written back exactly as they were read.
 //
 // The finer points:
 // - A line whose text, less surrounding blanks, is "[name]" opens the section
 //   "name" (inner blanks are trimmed as well). A line holding "=" is a key:
-//   the name is the text before the first "=" less blanks, the value is
-//   everything after it, kept as it stands (leading and trailing blanks are
-//   part of the value). A line beginning with ";" is a comment. Keys before
+//   the name is the text before the first "=" less blanks, the value is the
+//   text after it less blanks and less one pair of matching quotes (double
+//   or single) around the whole of it; mixed or unmatched quotes are part of
+//   the value. A line beginning with ";" is a comment. Keys before
 //   the first section are kept but cannot be read or written. When a section
 //   or key appears twice, the first one counts.
 // - Writing a key that exists replaces its line in place, keeping the
@@ -34,7 +35,10 @@
 //   leaves the line untouched. A new key goes right after the last key line
 //   of its section, so comments and blank lines that close the section stay
 //   below it; a new section goes at the end of the file as "[name]" and its
-//   keys. Written lines are "key=value" without blanks around "=".
+//   keys. Written lines are "key=value" without blanks around "=". A value
+//   that would not read back as it is (blanks at either end, or a matching
+//   pair of quotes around it) is written in double quotes, so every value
+//   reads back exactly as it was written.
 // - A name or value that could not be read back as written (a line break in
 //   any of them, "=" in a key name, a key name beginning with ";", a key line
 //   that would read as a section header) is refused by WriteString with

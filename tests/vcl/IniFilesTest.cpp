@@ -221,11 +221,11 @@ TEST_F(IniFileTest, UneditedLinesAreKeptVerbatimAndNewKeysGoAfterTheLastKeyOfThe
               "last line without a line ending");
 
     TIniFile ini(FPath);
-    EXPECT_EQ(ini.ReadString("First", "spaced key", ""), "  spaced value ");
+    EXPECT_EQ(ini.ReadString("First", "spaced key", ""), "spaced value");
     EXPECT_EQ(ini.ReadString("First", "dup", "first section wins"), "first section wins");
     EXPECT_EQ(ini.ReadString("", "preamble", "not in a section"), "not in a section");
 
-    ini.WriteString("First", "spaced key", "  spaced value ");  // unchanged: line stays as it is
+    ini.WriteString("First", "spaced key", "spaced value");  // unchanged: line stays as it is
     ini.WriteString("First", "a", "10");
     ini.WriteString("First", "new", "n");
     ini.WriteString("Second", "b", "2");
@@ -301,20 +301,107 @@ TEST_F(IniFileTest, ReadIntegerFallsBackToTheDefaultOnText) {
     EXPECT_EQ(TIniFile(FPath).ReadString("S", "num", ""), "-3");
 }
 
-TEST_F(IniFileTest, ValuesKeepTheirBlanks) {
-    const String values[] = {" 0.1 0.2", "0.1  0.2 ", "  ", ""};
-    for (const String& value : values) {
-        SCOPED_TRACE("'" + value + "'");
+// Reading trims a value and takes off one pair of quotes around it, so a
+// value that reading would change is written in double quotes; every value
+// reads back as it was written, and a plain one is written as it is.
+TEST_F(IniFileTest, ValuesReadBackAsTheyWereWritten) {
+    const struct {
+        String Value;
+        String Written;
+    } cases[] = {
+        {"0.1 0.2", "0.1 0.2"},
+        {"", ""},
+        {" 0.1 0.2", "\" 0.1 0.2\""},
+        {"0.1  0.2 ", "\"0.1  0.2 \""},
+        {"  ", "\"  \""},
+        {"\t1", "\"\t1\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"\"\"", "\"\"\"\""},
+        {"\"mixed'", "\"mixed'"},
+        {"\"", "\""},
+        {"a \"b\" c", "a \"b\" c"},
+        {"\"open", "\"open"},
+        {" \"both\" ", "\" \"both\" \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.Value + "'");
         {
             TIniFile ini(FPath);
-            ini.WriteString("Area", "Items", value);
+            ini.WriteString("Area", "Items", c.Value);
+            EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), c.Value);
             ini.UpdateFile();
         }
-        EXPECT_EQ(ReadFile(FPath), "[Area]\nItems=" + value + "\n");
+        EXPECT_EQ(ReadFile(FPath), "[Area]\nItems=" + c.Written + "\n");
         TIniFile ini(FPath);
-        EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), value);
+        EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), c.Value);
         EXPECT_TRUE(ini.ValueExists("Area", "Items"));
+        // Written again, the value is the one the file holds: nothing changes.
+        const struct stat before = StatOf(FPath);
+        ini.WriteString("Area", "Items", c.Value);
+        ini.UpdateFile();
+        EXPECT_EQ(StatOf(FPath).st_ino, before.st_ino);
     }
+}
+
+// Blanks around names and values are trimmed, and one pair of matching
+// quotes around a whole value is taken off, as the platform's ini reader
+// does; a file edited by hand reads the same as one the program wrote.
+TEST_F(IniFileTest, NamesAndValuesAreReadAsThePlatformReadsThem) {
+    const struct {
+        const char* Line;
+        const char* Value;
+    } cases[] = {
+        {"k=v", "v"},
+        {"k = v ", "v"},
+        {"  k\t=\t v\t", "v"},
+        {"k= 0.1 0.2 ", "0.1 0.2"},
+        {"k=\"v\"", "v"},
+        {"k='v'", "v"},
+        {"k = \" v \" ", " v "},
+        {"k=\"\"", ""},
+        {"k=''", ""},
+        {"k=\"v'", "\"v'"},
+        {"k='v\"", "'v\""},
+        {"k=\"v", "\"v"},
+        {"k=v\"", "v\""},
+        {"k=\"", "\""},
+        {"k=\"a\"b\"", "a\"b"},
+        {"k= \"a\" \"b\" ", "a\" \"b"},
+        {"k=\"\"v\"\"", "\"v\""},
+        {"k==v", "=v"},
+        {"k=", ""},
+        {"k=   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        WriteFile(FPath, std::string("[S]\n") + c.Line + "\n");
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString("S", "k", "missing"), c.Value);
+        EXPECT_EQ(ini.ReadString(" S ", " k ", "missing"), c.Value);
+        // Writing what was read changes nothing in the file.
+        ini.WriteString("S", "k", c.Value);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), std::string("[S]\n") + c.Line + "\n");
+    }
+}
+
+// A file whose lines end with CR alone (as old Macintosh programs wrote
+// them) reads as lines; written back, its lines end with LF.
+TEST_F(IniFileTest, CarriageReturnsAloneEndLines) {
+    WriteFile(FPath, "[S]\rk=v\r\r; note\r[T]\rj = w\r");
+    TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadString("S", "k", "missing"), "v");
+    EXPECT_EQ(ini.ReadString("T", "j", "missing"), "w");
+    Names sections, idents;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (Names{"S", "T"}));
+    ini.ReadSection("S", idents);
+    EXPECT_EQ(idents, Names{"k"});
+
+    ini.WriteString("S", "n", "new");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=v\nn=new\n\n; note\n[T]\nj = w\n");
 }
 
 TEST_F(IniFileTest, EditsReachTheDiskOnlyInUpdateFile) {
