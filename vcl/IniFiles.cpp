@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <sys/stat.h>
@@ -14,7 +13,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <new>
 #include <optional>
+#include <unordered_set>
+
+#include "vcl/AtomicFile.h"
 
 namespace vcl {
 
@@ -35,6 +38,12 @@ constexpr int StaleLockMs = 30000;
 // this, every save for the next StaleLockMs would be refused.
 constexpr int EmptyLockStaleMs = 1000;
 constexpr int LockPollMs = 50;
+// A settings file is a few kilobytes; anything past this is not one, and
+// reading it would only cost memory.
+constexpr std::size_t MaxFileSize = 64u * 1024u * 1024u;
+// A temporary of a killed writer is removed by the next save once it is
+// this old, so no other program's save in progress is ever taken for one.
+constexpr int LeftoverAgeSeconds = 60;
 
 bool IsEmptyLockLeftByACrash(const QString& lockPath) {
     const QFileInfo info(lockPath);
@@ -82,14 +91,37 @@ bool SameName(const String& a, const String& b) {
     return true;
 }
 
+// The lower-case spelling under which names compare.
+String NameKey(const String& name) {
+    String key = name;
+    for (char& c : key) c = AsciiLower(c);
+    return key;
+}
+
 bool HasLineBreak(const String& s) { return s.find_first_of("\r\n") != String::npos; }
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value as the line holds it, less surrounding blanks and one pair of
+// matching quotes around the whole of it; mixed or unmatched quotes stay.
+String ValueOfText(const String& text) {
+    String value = TrimBlanks(text);
+    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The text that reads back as value: the value itself where reading leaves
+// it as it is, else the value in double quotes, which reading removes and
+// which keep its blanks and its own quotes.
+String TextOfValue(const String& value) { return ValueOfText(value) == value ? value : "\"" + value + "\""; }
 
 struct TLine {
     enum class TKind { Section, Key, Other };
     TKind Kind = TKind::Other;
     String Text;   // the line as read, less its line ending; written back as it stands
     String Name;   // section or key name, trimmed
-    String Value;  // a key's value: everything after the first "="
+    String Value;  // a key's value: the text after the first "=", read as ValueOfText reads it
 };
 
 TLine ParseLine(String text) {
@@ -103,7 +135,7 @@ TLine ParseLine(String text) {
         if (eq != String::npos) {
             line.Kind = TLine::TKind::Key;
             line.Name = TrimBlanks(text.substr(0, eq));
-            line.Value = text.substr(eq + 1);
+            line.Value = ValueOfText(text.substr(eq + 1));
         }
     }
     line.Text = std::move(text);
@@ -111,7 +143,7 @@ TLine ParseLine(String text) {
 }
 
 TLine SectionLine(const String& name) { return ParseLine("[" + name + "]"); }
-TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + value); }
+TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + TextOfValue(value)); }
 
 struct TImage {
     bool Bom = false;
@@ -127,16 +159,23 @@ TImage Parse(const QByteArray& bytes) {
         pos = 3;
     }
     while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == String::npos) eol = text.size();
-        std::size_t end = eol;
-        // Every carriage return before the line feed belongs to the line
-        // ending (files converted twice end their lines in CR CR LF). A line
-        // whose text kept a trailing CR would be written back as a CRLF line
-        // and read differently next time: "[S]\r\r" would become a header.
-        while (end > pos && text[end - 1] == '\r') --end;
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == String::npos) end = text.size();
+        // A line ends with LF, CR LF or a CR alone (old Macintosh files).
+        // Every CR right before the LF or the end of the file belongs to one
+        // ending, as files converted twice end their lines in CR CR LF; a CR
+        // followed by anything else ends a line of its own.
+        std::size_t next = end + 1;
+        if (end < text.size() && text[end] == '\r') {
+            std::size_t crs = end;
+            while (crs < text.size() && text[crs] == '\r') ++crs;
+            if (crs == text.size())
+                next = crs;
+            else if (text[crs] == '\n')
+                next = crs + 1;
+        }
         image.Lines.push_back(ParseLine(text.substr(pos, end - pos)));
-        pos = eol + 1;
+        pos = next;
     }
     return image;
 }
@@ -245,14 +284,20 @@ std::optional<QString> PathOf(const String& fileName) {
 }
 
 // Reads the whole file: an empty image when it does not exist, nothing when
-// it exists and cannot be read.
+// it exists and is not a regular file of at most MaxFileSize bytes, or
+// cannot be read, or does not fit in memory.
 std::optional<TImage> ReadImage(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return TImage{};
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return Parse(bytes);
+    try {
+        QByteArray bytes;
+        switch (ReadRegularFile(path, MaxFileSize, bytes)) {
+        case TFileRead::Missing: return TImage{};
+        case TFileRead::Refused: return std::nullopt;
+        case TFileRead::Read: break;
+        }
+        return Parse(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 // Whether path may be written to: the system's own verdict, and beyond it,
@@ -332,23 +377,18 @@ void TIniFile::ReadSection(const String& section, std::vector<String>& idents) c
     const std::size_t header = FindSection(image, TrimBlanks(section));
     if (header == None) return;
     const std::size_t end = SectionEnd(image, header);
+    std::unordered_set<String> seen;
     for (std::size_t i = header + 1; i < end; ++i) {
         const TLine& line = image.Lines[i];
-        if (line.Kind != TLine::TKind::Key) continue;
-        bool seen = false;
-        for (const String& ident : idents) seen = seen || SameName(ident, line.Name);
-        if (!seen) idents.push_back(line.Name);
+        if (line.Kind == TLine::TKind::Key && seen.insert(NameKey(line.Name)).second) idents.push_back(line.Name);
     }
 }
 
 void TIniFile::ReadSections(std::vector<String>& sections) const {
     sections.clear();
-    for (const TLine& line : FState->Image.Lines) {
-        if (line.Kind != TLine::TKind::Section) continue;
-        bool seen = false;
-        for (const String& section : sections) seen = seen || SameName(section, line.Name);
-        if (!seen) sections.push_back(line.Name);
-    }
+    std::unordered_set<String> seen;
+    for (const TLine& line : FState->Image.Lines)
+        if (line.Kind == TLine::TKind::Section && seen.insert(NameKey(line.Name)).second) sections.push_back(line.Name);
 }
 
 void TIniFile::EraseSection(const String& section) {
@@ -373,6 +413,7 @@ void TIniFile::UpdateFile() {
     QLockFile lock(lockPath);
     lock.setStaleLockTime(StaleLockMs);
     if (!TakeLock(lock, lockPath)) state.Refuse();
+    RemoveLeftoverTemporaries(path, LeftoverAgeSeconds);
 
     // Another program may have saved since this object read the file: start
     // from what is on disk now and replay this object's edits on it.
@@ -384,21 +425,7 @@ void TIniFile::UpdateFile() {
     const QByteArray after = Serialize(merged);
 
     if (after != before) {
-        if (!MayWrite(path)) state.Refuse();
-        // Without the direct-write fallback, QSaveFile only ever puts a new
-        // file in the old one's place. It must be unbuffered and every byte
-        // accounted for here: QSaveFile (Qt 6.4) loses an error that only
-        // shows when commit() flushes its buffer, and would then put a
-        // truncated file in place (a write cut short by the file size limit
-        // does exactly that).
-        QSaveFile file(path);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) state.Refuse();
-        if (file.write(after) != after.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-            file.cancelWriting();
-            state.Refuse();
-        }
-        if (!file.commit()) state.Refuse();
+        if (!MayWrite(path) || !ReplaceFile(path, after)) state.Refuse();
     }
 
     state.Image = std::move(merged);

@@ -10,20 +10,24 @@
 // is at that moment, replays this object's edits on it in the order they were
 // made, so that two programs saving different sections or keys lose nothing
 // of each other, and replaces the file atomically: a crash leaves the old file
-// or the new one, never a mixture. A write the system refuses raises
-// EIniFileException "Unable to write to <full path>" and leaves the file
-// exactly as it was, with the edits still pending. Section and key names
-// compare without regard to ASCII letter case; files are read with LF or CRLF
-// line endings and written with LF. The lines this object does not edit
-// (comments, blank lines, other sections, lines it cannot parse) are written
-// back exactly as they were read.
+// or the new one, never a mixture. The new file keeps the old one's mode and,
+// where the system permits, its owner and group. The temporary has no name
+// while it is written; one that a writer killed just before its rename left
+// is removed by a later save once it is a minute old. A write the system
+// refuses raises EIniFileException "Unable to write to <full path>" and leaves
+// the file exactly as it was, with the edits still pending. Section and key
+// names compare without regard to ASCII letter case; files are read with LF,
+// CRLF or CR line endings and written with LF. The lines this object does not
+// edit (comments, blank lines, other sections, lines it cannot parse) are
+// written back exactly as they were read.
 //
 // The finer points:
 // - A line whose text, less surrounding blanks, is "[name]" opens the section
 //   "name" (inner blanks are trimmed as well). A line holding "=" is a key:
-//   the name is the text before the first "=" less blanks, the value is
-//   everything after it, kept as it stands (leading and trailing blanks are
-//   part of the value). A line beginning with ";" is a comment. Keys before
+//   the name is the text before the first "=" less blanks, the value is the
+//   text after it less blanks and less one pair of matching quotes (double
+//   or single) around the whole of it; mixed or unmatched quotes are part of
+//   the value. A line beginning with ";" is a comment. Keys before
 //   the first section are kept but cannot be read or written. When a section
 //   or key appears twice, the first one counts.
 // - Writing a key that exists replaces its line in place, keeping the
@@ -31,14 +35,19 @@
 //   leaves the line untouched. A new key goes right after the last key line
 //   of its section, so comments and blank lines that close the section stay
 //   below it; a new section goes at the end of the file as "[name]" and its
-//   keys. Written lines are "key=value" without blanks around "=".
+//   keys. Written lines are "key=value" without blanks around "=". A value
+//   that would not read back as it is (blanks at either end, or a matching
+//   pair of quotes around it) is written in double quotes, so every value
+//   reads back exactly as it was written.
 // - A name or value that could not be read back as written (a line break in
 //   any of them, "=" in a key name, a key name beginning with ";", a key line
 //   that would read as a section header) is refused by WriteString with
 //   EIniFileException, so no value can add lines, keys or sections of its own
 //   to the file.
-// - A file that exists but cannot be read (a folder in its place, no read
-//   permission) is never replaced: UpdateFile refuses it.
+// - Only a regular file of at most 64 MB is read. Anything else at the path
+//   (a folder, a named pipe, a device), a larger file, or a file that cannot
+//   be read (no read permission, not enough memory) reads as an empty file
+//   and is never replaced: UpdateFile refuses it. Reading never blocks.
 // - UpdateFile writes only when the edits change the file's text; when they
 //   do not (the same values written again, or no edits), the file is left as
 //   it is, line endings included.

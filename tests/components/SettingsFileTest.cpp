@@ -162,7 +162,8 @@ TEST_F(SettingsFile, OptionsValuesAreReadWithTheirQuirks) {
         {"5 6 7 1", 5, 6, 7, 1},                // fewer option digits
         {"5 6 7 111111111111", 5, 6, 7, 255},   // more than eight
         {"1,5 2.5 0.5 00000000", 1.5, 2.5, 0.5, 0},
-        {" 6 7 1", 0, 6, 7, 1},                 // a blank first: an empty field counts as 0
+        {"\" 6 7 1\"", 0, 6, 7, 1},             // a blank first: an empty field counts as 0
+        {" 6 7 1 ", 6, 7, 0, 1},                // blanks around a value are not part of it
         {"-3 -1 0.5 0201", -3, -1, 0.5, 8},     // only a "1" sets an option
     };
     auto* data = MakeData();
@@ -211,7 +212,8 @@ TEST_F(SettingsFile, ColorsReadUntilTheFirstValueThatIsNotANumber) {
         {"Colors=1 2", {1, 2, d3, d4, d5, d6, d7}},
         {"Colors=", {d1, d2, d3, d4, d5, d6, d7}},
         {"", {d1, d2, d3, d4, d5, d6, d7}},
-        {"Colors= 1 2", {d1, d2, d3, d4, d5, d6, d7}},
+        {"Colors=\" 1 2\"", {d1, d2, d3, d4, d5, d6, d7}},
+        {"Colors = 1 2 ", {1, 2, d3, d4, d5, d6, d7}},
         {"Colors=1 x 3", {1, d2, d3, d4, d5, d6, d7}},
         {"Colors=1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7}},
         {"Colors=-1 99999999999", {-1, d2, d3, d4, d5, d6, d7}},
@@ -239,9 +241,10 @@ TEST_F(SettingsFile, ItemsValuesRestoreUntilTheFirstEmptyToken) {
         {"0.5", {{-1}}, "0.-1"},
         {"-1.5", {}, ""},
         {"2.1", {{}, {}, {1}}, "2.1"},
-        {" 0.1", {}, ""},
+        {"\" 0.1\"", {}, ""},
+        {" 0.1 ", {{1}}, " 0.1 "},  // blanks around it are not part of the value, which saves unchanged
         {"", {}, ""},
-        {"0.1 0.2 ", {{1, 2}}, "0.1 0.2"},
+        {"0.1 0.2 ", {{1, 2}}, "0.1 0.2 "},
     };
     auto* data = MakeData();
     for (const Case& c : cases) {

@@ -1,18 +1,24 @@
 #include "vcl/IniFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +77,12 @@ void SaveWorkedExample(const String& path) {
     }
 }
 
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
 // The message UpdateFile raised, or a note that it raised none.
 String RefusalOf(TIniFile& ini) {
     try {
@@ -96,8 +108,8 @@ protected:
 
     Names Entries() const {
         Names names;
-        const QStringList list =
-            QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList list = QDir(FDir.path()).entryList(
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& name : list) names.push_back(name.toStdString());
         return names;
     }
@@ -209,11 +221,11 @@ TEST_F(IniFileTest, UneditedLinesAreKeptVerbatimAndNewKeysGoAfterTheLastKeyOfThe
               "last line without a line ending");
 
     TIniFile ini(FPath);
-    EXPECT_EQ(ini.ReadString("First", "spaced key", ""), "  spaced value ");
+    EXPECT_EQ(ini.ReadString("First", "spaced key", ""), "spaced value");
     EXPECT_EQ(ini.ReadString("First", "dup", "first section wins"), "first section wins");
     EXPECT_EQ(ini.ReadString("", "preamble", "not in a section"), "not in a section");
 
-    ini.WriteString("First", "spaced key", "  spaced value ");  // unchanged: line stays as it is
+    ini.WriteString("First", "spaced key", "spaced value");  // unchanged: line stays as it is
     ini.WriteString("First", "a", "10");
     ini.WriteString("First", "new", "n");
     ini.WriteString("Second", "b", "2");
@@ -289,20 +301,107 @@ TEST_F(IniFileTest, ReadIntegerFallsBackToTheDefaultOnText) {
     EXPECT_EQ(TIniFile(FPath).ReadString("S", "num", ""), "-3");
 }
 
-TEST_F(IniFileTest, ValuesKeepTheirBlanks) {
-    const String values[] = {" 0.1 0.2", "0.1  0.2 ", "  ", ""};
-    for (const String& value : values) {
-        SCOPED_TRACE("'" + value + "'");
+// Reading trims a value and takes off one pair of quotes around it, so a
+// value that reading would change is written in double quotes; every value
+// reads back as it was written, and a plain one is written as it is.
+TEST_F(IniFileTest, ValuesReadBackAsTheyWereWritten) {
+    const struct {
+        String Value;
+        String Written;
+    } cases[] = {
+        {"0.1 0.2", "0.1 0.2"},
+        {"", ""},
+        {" 0.1 0.2", "\" 0.1 0.2\""},
+        {"0.1  0.2 ", "\"0.1  0.2 \""},
+        {"  ", "\"  \""},
+        {"\t1", "\"\t1\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"\"\"", "\"\"\"\""},
+        {"\"mixed'", "\"mixed'"},
+        {"\"", "\""},
+        {"a \"b\" c", "a \"b\" c"},
+        {"\"open", "\"open"},
+        {" \"both\" ", "\" \"both\" \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.Value + "'");
         {
             TIniFile ini(FPath);
-            ini.WriteString("Area", "Items", value);
+            ini.WriteString("Area", "Items", c.Value);
+            EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), c.Value);
             ini.UpdateFile();
         }
-        EXPECT_EQ(ReadFile(FPath), "[Area]\nItems=" + value + "\n");
+        EXPECT_EQ(ReadFile(FPath), "[Area]\nItems=" + c.Written + "\n");
         TIniFile ini(FPath);
-        EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), value);
+        EXPECT_EQ(ini.ReadString("Area", "Items", "missing"), c.Value);
         EXPECT_TRUE(ini.ValueExists("Area", "Items"));
+        // Written again, the value is the one the file holds: nothing changes.
+        const struct stat before = StatOf(FPath);
+        ini.WriteString("Area", "Items", c.Value);
+        ini.UpdateFile();
+        EXPECT_EQ(StatOf(FPath).st_ino, before.st_ino);
     }
+}
+
+// Blanks around names and values are trimmed, and one pair of matching
+// quotes around a whole value is taken off, as the platform's ini reader
+// does; a file edited by hand reads the same as one the program wrote.
+TEST_F(IniFileTest, NamesAndValuesAreReadAsThePlatformReadsThem) {
+    const struct {
+        const char* Line;
+        const char* Value;
+    } cases[] = {
+        {"k=v", "v"},
+        {"k = v ", "v"},
+        {"  k\t=\t v\t", "v"},
+        {"k= 0.1 0.2 ", "0.1 0.2"},
+        {"k=\"v\"", "v"},
+        {"k='v'", "v"},
+        {"k = \" v \" ", " v "},
+        {"k=\"\"", ""},
+        {"k=''", ""},
+        {"k=\"v'", "\"v'"},
+        {"k='v\"", "'v\""},
+        {"k=\"v", "\"v"},
+        {"k=v\"", "v\""},
+        {"k=\"", "\""},
+        {"k=\"a\"b\"", "a\"b"},
+        {"k= \"a\" \"b\" ", "a\" \"b"},
+        {"k=\"\"v\"\"", "\"v\""},
+        {"k==v", "=v"},
+        {"k=", ""},
+        {"k=   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        WriteFile(FPath, std::string("[S]\n") + c.Line + "\n");
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString("S", "k", "missing"), c.Value);
+        EXPECT_EQ(ini.ReadString(" S ", " k ", "missing"), c.Value);
+        // Writing what was read changes nothing in the file.
+        ini.WriteString("S", "k", c.Value);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), std::string("[S]\n") + c.Line + "\n");
+    }
+}
+
+// A file whose lines end with CR alone (as old Macintosh programs wrote
+// them) reads as lines; written back, its lines end with LF.
+TEST_F(IniFileTest, CarriageReturnsAloneEndLines) {
+    WriteFile(FPath, "[S]\rk=v\r\r; note\r[T]\rj = w\r");
+    TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadString("S", "k", "missing"), "v");
+    EXPECT_EQ(ini.ReadString("T", "j", "missing"), "w");
+    Names sections, idents;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (Names{"S", "T"}));
+    ini.ReadSection("S", idents);
+    EXPECT_EQ(idents, Names{"k"});
+
+    ini.WriteString("S", "n", "new");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=v\nn=new\n\n; note\n[T]\nj = w\n");
 }
 
 TEST_F(IniFileTest, EditsReachTheDiskOnlyInUpdateFile) {
@@ -619,6 +718,234 @@ TEST_F(IniFileTest, StaleLockDoesNotBlockTheSave) {
         EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
         EXPECT_EQ(Entries(), Names{"settings.ini"});
     }
+}
+
+// Runs body in a child process that an alarm ends after a few seconds, so
+// a case that would block fails instead of hanging the suite; the child's
+// exit code is body's result, 0 for success.
+int ExitCodeInChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::alarm(10);
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+            code = 98;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+// Only a regular file of bounded size is read. Anything else at the path
+// reads as an empty file at once (a named pipe with no writer would block an
+// open or read for ever; a device such as /dev/zero never ends) and is never
+// replaced by a save. Found by putting such things at the settings path.
+TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
+    // An administrator gets a device node of its own in the test's folder: a
+    // save that wrongly replaced a link's target must never hit the real
+    // /dev/zero or /dev/null, which an ordinary user cannot replace anyway.
+    auto LinkToDevice = [&](const char* name, unsigned minor) {
+        String device = String("/dev/") + name;
+        if (::geteuid() == 0) {
+            device = FDir.filePath(name).toStdString();
+            ::unlink(device.c_str());
+            ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, minor)), 0);
+        }
+        ASSERT_EQ(::symlink(device.c_str(), FPath.c_str()), 0);
+        ASSERT_TRUE(S_ISCHR(StatOf(FPath).st_mode));
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void()> Make;
+    };
+    const TCase cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(FPath.c_str(), 0644), 0); }},
+        {"a link to a device that never ends", [&] { LinkToDevice("zero", 5); }},
+        {"a link to a device that is always empty", [&] { LinkToDevice("null", 3); }},
+        {"a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(FPath.size(), sizeof address.sun_path);
+             FPath.copy(address.sun_path, FPath.size());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }},
+        {"a file past 64 MB",
+         [&] {
+             WriteFile(FPath, "[S]\nk=v\n");
+             ASSERT_EQ(::truncate(FPath.c_str(), 64 * 1024 * 1024 + 1), 0);
+         }},
+    };
+    const String refusal = "Unable to write to " + FPath;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ::unlink(FPath.c_str());
+        c.Make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(FPath.c_str(), &before), 0);
+        const struct stat targetBefore = StatOf(FPath);
+        const int code = ExitCodeInChild([&] {
+            TIniFile ini(FPath);
+            if (ini.SectionExists("S")) return 1;
+            Names sections;
+            ini.ReadSections(sections);
+            if (!sections.empty()) return 2;
+            ini.WriteString("S", "k", "new");
+            if (RefusalOf(ini) != refusal) return 3;
+            TIniFile unchanged(FPath);
+            if (RefusalOf(unchanged) != refusal) return 4;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "1, 2: read something; 3, 4: not refused; 98: threw; 142: blocked; 134: aborted";
+        struct stat after {};
+        ASSERT_EQ(::lstat(FPath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        const struct stat targetAfter = StatOf(FPath);
+        EXPECT_EQ(targetAfter.st_ino, targetBefore.st_ino);
+        EXPECT_EQ(targetAfter.st_mode, targetBefore.st_mode);
+        const Names entries = Entries();
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), "settings.ini.lock"), 0);
+        ::unlink(FPath.c_str());
+    }
+}
+
+// Root saving a user's file gives the new file the old one's owner and
+// group, as it keeps its mode, so the user can still read it. Found by
+// saving a user's 0640 file as root: it became root's.
+TEST_F(IniFileTest, ASaveKeepsTheOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only an administrator may give a file to another user";
+    const uid_t user = 12345;
+    const gid_t group = 12346;
+    for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0664}}) {
+        SCOPED_TRACE(mode);
+        WriteFile(FPath, "[S]\nk=old\n");
+        ASSERT_EQ(::chown(FPath.c_str(), user, group), 0);
+        ASSERT_EQ(::chmod(FPath.c_str(), mode), 0);
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", "new");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+        const struct stat after = StatOf(FPath);
+        EXPECT_EQ(after.st_uid, user);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+    }
+    // Through a link, the link's target keeps its owner and the link stays.
+    const std::string link = FDir.filePath("link.ini").toStdString();
+    ASSERT_EQ(::symlink(FPath.c_str(), link.c_str()), 0);
+    TIniFile ini(link);
+    ini.WriteString("S", "k", "linked");
+    ini.UpdateFile();
+    struct stat linkInfo {};
+    ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
+    EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=linked\n");
+    EXPECT_EQ(StatOf(FPath).st_uid, user);
+    EXPECT_EQ(StatOf(FPath).st_gid, group);
+}
+
+// A writer killed just before it renames its finished temporary leaves
+// "<name>.XXXXXX" beside the file. The next save removes such leftovers
+// once they are a minute old, and nothing else. Found by killing saving
+// programs at every file operation.
+TEST_F(IniFileTest, TheNextSaveRemovesTemporariesThatKilledWritersLeft) {
+    auto age = [](const std::string& path, int seconds) {
+        timeval times[2] = {};
+        ::gettimeofday(&times[0], nullptr);
+        times[0].tv_sec -= seconds;
+        times[1] = times[0];
+        ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    };
+    const struct {
+        const char* Name;
+        int Age;
+        bool Folder;
+        bool Removed;
+    } cases[] = {
+        {"settings.ini.Ab12Cd", 120, false, true},   // a leftover
+        {"settings.ini.zzzzzz", 3600, false, true},  // a leftover
+        {"settings.ini.Xy34Zw", 10, false, false},   // young: another writer may be at work
+        {"settings.ini.Ab12C", 120, false, false},   // five characters
+        {"settings.ini.Ab12Cde", 120, false, false}, // seven
+        {"settings.ini.Ab-2Cd", 120, false, false},  // not a letter or digit
+        {"settings.ini.Ab12Cd.x", 120, false, false},
+        {"other.ini.Ab12Cd", 120, false, false},     // another file's
+        {"settings.ini.Folder", 120, true, false},   // not a regular file
+    };
+    WriteFile(FPath, "[S]\nk=old\n");
+    for (const auto& c : cases) {
+        const std::string path = FDir.filePath(c.Name).toStdString();
+        if (c.Folder)
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        else
+            WriteFile(path, "[S]\nk=half written\n");
+        age(path, c.Age);
+    }
+    TIniFile ini(FPath);
+    ini.WriteString("S", "k", "new");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(QFileInfo::exists(FDir.filePath(c.Name)), !c.Removed);
+    }
+}
+
+// The temporary has no name while it is written, so a writer killed in the
+// middle of writing it leaves nothing but its lock (which the next save takes
+// over). Here the file size limit kills the writer (SIGXFSZ) in its write.
+TEST_F(IniFileTest, AWriterKilledWhileWritingLeavesNoTemporary) {
+    WriteFile(FPath, "[S]\nk=old\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{4096, 4096}, noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", String(3 * 4096, 'x'));
+        try {
+            ini.UpdateFile();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed in its write";
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=old\n");
+    EXPECT_EQ(Entries(), (Names{"settings.ini", "settings.ini.lock"}));
+
+    TIniFile ini(FPath);
+    ini.WriteString("S", "k", "new");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+}
+
+// The lists name each section and each key once, as first spelt in the file,
+// in file order; names that differ only in ASCII case are the same name.
+TEST_F(IniFileTest, ListsNameEachSectionAndKeyOnceInFileOrder) {
+    WriteFile(FPath, "[b]\nK=1\nk=2\nj=3\n[A]\n[B]\nx=4\n[a]\n[\xC3\x84]\n[\xC3\xA4]\n[C]\nK=5\n");
+    TIniFile ini(FPath);
+    Names sections, idents;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (Names{"b", "A", "\xC3\x84", "\xC3\xA4", "C"}));
+    ini.ReadSection("B", idents);
+    EXPECT_EQ(idents, (Names{"K", "j"}));
+    ini.ReadSection("c", idents);
+    EXPECT_EQ(idents, Names{"K"});
 }
 
 }  // namespace
