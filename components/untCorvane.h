@@ -385,6 +385,8 @@ public:
     TValueItem FItem;
 
 private:
+    // Reads the edit that has the focus, as leaving it would.
+    void btbOkClick(TObject* Sender);
     void OptionClicked(TCheckBox* box, TValueOption option);
     void BoundExited(TEdit* edit, double TValueItem::*bound);
     void ColorClicked(TColor TValueData::*color);
