@@ -109,10 +109,18 @@ void TCorvane::DeleteCell(TObject* /*Sender*/) {
 }
 
 void TCorvane::AddCellAt(Integer RowIndex, Integer ID) {
-    if (RowIndex < 0 || RowIndex > MaxRowIndex || !FData) return;
+    if (!FData) return;
+    AddStoredCell(RowIndex, ID);
+}
+
+void TCorvane::AddStoredCell(Integer RowIndex, Integer ID) {
+    if (RowIndex < 0 || RowIndex > MaxRowIndex) return;
     const Integer missing = RowIndex - RowCount() + 1;
     for (Integer i = 0; i < missing; ++i) AddRow(this);
-    Rows(RowIndex)->AddCell(FData->ValidID(ID) ? ID : -1);
+    // Without a data component nothing says which IDs exist: the cell keeps
+    // the one it was given and shows its background until it is bound, as
+    // the cells of an area whose data component was freed do.
+    Rows(RowIndex)->AddCell(!FData || FData->ValidID(ID) ? ID : -1);
     Update();
 }
 
@@ -158,14 +166,13 @@ TValueCell::TValueCell(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TValueCell::SetID(Integer ID) {
-    if (ID == FID) return;
+    if (ID == FID || !FArea || !FArea->Data()) return;
     BindItem(ID);
 }
 
 void TValueCell::BindItem(Integer ID) {
-    if (!FArea || !FArea->Data()) return;
     FID = ID;
-    SetHint(FArea->Data()->GetItem(ID).Hint);
+    if (FArea && FArea->Data()) SetHint(FArea->Data()->GetItem(ID).Hint);
 }
 
 }  // namespace untCorvane

@@ -36,10 +36,19 @@ double TakeBound(String& value) {
     return bound;
 }
 
+// A row index beyond the limit is an integer, so the message says what is
+// wrong with it; it is still a conversion error, as for any malformed token.
 Integer RowIndexOf(const String& text) {
     const Integer row = StrToInt(text);
-    if (row > MaxRowIndex) throw EConvertError("'" + text + "' is not a valid integer value");
+    if (row > MaxRowIndex)
+        throw EConvertError(Format("'%s' is not a valid row index (0 to %d)", {text, MaxRowIndex}));
     return row;
+}
+
+// Where a value that does not convert was read: the message alone does not
+// tell the user which line of which file to mend.
+String SettingLocation(const String& file, const String& section, const String& key) {
+    return "Settings file " + file + ", section [" + section + "], key " + key;
 }
 
 }  // namespace
@@ -93,20 +102,27 @@ void TValueData::SaveOptions() {
 }
 
 void TValueData::RestoreOptions() {
-    TIniFile ini(SettingsFileName());
+    const String file = SettingsFileName();
+    TIniFile ini(file);
     for (Integer index = 1; index <= CountItems(); ++index) {
         const Integer ID = IndexToID(index);
+        const String key = OptionsKey(ID);
         // An item without a key (the first run, before there is a file)
         // keeps its bounds and options rather than losing them to zeros.
-        if (!ini.ValueExists(FIniSection, OptionsKey(ID))) continue;
-        String value = ini.ReadString(FIniSection, OptionsKey(ID), "");
+        if (!ini.ValueExists(FIniSection, key)) continue;
+        String value = ini.ReadString(FIniSection, key, "");
         for (char& c : value)
             if (c == '.' || c == ',') c = FormatSettings.DecimalSeparator;
         TValueItem item = GetItem(ID);
         item.Options.Clear();
-        item.Minimum = TakeBound(value);
-        item.Maximum = TakeBound(value);
-        item.Step = TakeBound(value);
+        try {
+            item.Minimum = TakeBound(value);
+            item.Maximum = TakeBound(value);
+            item.Step = TakeBound(value);
+        } catch (EConvertError& e) {
+            e.SetContext(SettingLocation(file, FIniSection, key));
+            throw;
+        }
         value = Trim(value);
         for (size_t k = 0; k < 8 && k < value.size(); ++k)
             if (value[k] == '1') item.Options.Include(static_cast<TValueOption>(k));
@@ -129,21 +145,27 @@ void TCorvane::SaveItems() {
 }
 
 void TCorvane::RestoreItems() {
+    const String file = SettingsFileName();
     String value;
     {
-        TIniFile ini(SettingsFileName());
+        TIniFile ini(file);
         value = ini.ReadString(FIniSection, "Items", "") + " ";
     }
     size_t p = Pos(' ', value);
-    while (p > 1) {
-        const size_t d = Pos('.', value);
-        const String rowText = d > 0 ? value.substr(0, d - 1) : String();
-        const String idText = d > 0 && p > d ? value.substr(d, p - d - 1) : String();
-        const Integer row = RowIndexOf(rowText);
-        const Integer ID = StrToInt(idText);
-        AddCellAt(row, ID);
-        value.erase(0, p);
-        p = Pos(' ', value);
+    try {
+        while (p > 1) {
+            const size_t d = Pos('.', value);
+            const String rowText = d > 0 ? value.substr(0, d - 1) : String();
+            const String idText = d > 0 && p > d ? value.substr(d, p - d - 1) : String();
+            const Integer row = RowIndexOf(rowText);
+            const Integer ID = StrToInt(idText);
+            AddStoredCell(row, ID);
+            value.erase(0, p);
+            p = Pos(' ', value);
+        }
+    } catch (EConvertError& e) {
+        e.SetContext(SettingLocation(file, FIniSection, "Items"));
+        throw;
     }
 }
 

@@ -101,6 +101,9 @@ void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
     // component's areas and does not repaint with its samples.
     preview->FData = FData;
     delete preview->PopupMenu();
+    // Enter in an edit presses OK while the edit still has the focus, so
+    // its exit handler has not read it yet: OK reads it first.
+    btbOk->OnClick = TNotifyEvent(this, &TfrmValueOptions::btbOkClick);
 }
 
 void TfrmValueOptions::FormShow(TObject* /*Sender*/) {
@@ -170,6 +173,11 @@ void TfrmValueOptions::BoundExited(TEdit* edit, double TValueItem::*bound) {
     else
         edit->SetText(FormattedBound(FItem, FItem.*bound));
     Preview();
+}
+
+void TfrmValueOptions::btbOkClick(TObject* /*Sender*/) {
+    for (TEdit* edit : {edtMin, edtMax, edtStep})
+        if (edit->Focused()) edit->OnExit(edit);
 }
 
 void TfrmValueOptions::edtMinExit(TObject*) { BoundExited(edtMin, &TValueItem::Minimum); }

@@ -210,6 +210,10 @@ protected:
 
 private:
     void CreatePopupMenu();
+    // A cell as the settings file stores it: like AddCellAt, and without a
+    // data component too, keeping the stored ID, so that saving the area
+    // again writes back the layout it was given.
+    void AddStoredCell(Integer RowIndex, Integer ID);
     // In preview mode: the working copy of the options dialog that owns
     // this area's owner. False when there is no such dialog.
     bool PreviewItem(TValueItem& item) const;
@@ -264,7 +268,7 @@ public:
     void Paint() override;
 
 private:
-    // Takes the ID and the item's hint when the area has a data component.
+    // Takes the ID, and the item's hint when the area has a data component.
     void BindItem(Integer ID);
 
     Integer FID = 0;
@@ -381,6 +385,8 @@ public:
     TValueItem FItem;
 
 private:
+    // Reads the edit that has the focus, as leaving it would.
+    void btbOkClick(TObject* Sender);
     void OptionClicked(TCheckBox* box, TValueOption option);
     void BoundExited(TEdit* edit, double TValueItem::*bound);
     void ColorClicked(TColor TValueData::*color);

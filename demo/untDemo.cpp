@@ -50,7 +50,15 @@ void TForm1::ToggleArea(TCorvane*& area, TButton* button, TAlign align, const ch
         area->SetData(FData);
         area->SetAlign(align);
         area->SetIniSection(section);
-        area->RestoreItems();
+        try {
+            area->RestoreItems();
+        } catch (...) {
+            // A layout that does not read leaves no half-restored area
+            // behind: freeing it would save the part it read over the whole
+            // layout in the file.
+            FreeAndNil(area);
+            throw;
+        }
         button->SetCaption(String("Free ") + name);
     } else {
         area->SaveItems();

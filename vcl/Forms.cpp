@@ -781,6 +781,10 @@ void TApplication::ShowException(const std::exception& e) {
     String message = e.what();
     // The VCL ends the message with a full stop.
     if (!message.empty() && message.back() > '.') message += '.';
+    // Where the error was met goes on a line of its own, so the user can
+    // find and mend its cause.
+    const auto* described = dynamic_cast<const Exception*>(&e);
+    if (described && !described->Context().empty()) message += "\n" + described->Context();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return;

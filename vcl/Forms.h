@@ -395,7 +395,8 @@ public:
     // What the VCL does with an exception that escapes an event handler:
     // OnException when it is set, else ShowException; the program goes on.
     void HandleException(TObject* sender, const std::exception& e) noexcept;
-    // Shows the message in a message box with the application's title.
+    // Shows the message in a message box with the application's title, and
+    // under it, on a second line, the exception's Context when it has one.
     virtual void ShowException(const std::exception& e);
     std::function<void(TObject* sender, const std::exception& e)> OnException;
 

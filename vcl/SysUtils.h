@@ -15,8 +15,16 @@ public:
     const String& Message() const { return FMessage; }
     const char* what() const noexcept override { return FMessage.c_str(); }
 
+    // Where the error was met, for the person who has to mend its cause
+    // (such as the file, section and key of a setting); empty when the
+    // message says all. The message itself stays as the routine that raised
+    // it worded it, so code that tests it keeps working.
+    const String& Context() const { return FContext; }
+    void SetContext(String context) { FContext = std::move(context); }
+
 private:
     String FMessage;
+    String FContext;
 };
 
 class EConvertError : public Exception {

@@ -165,6 +165,42 @@ TEST_F(OptionsDialog, TheDialogAndTheColourDialogItOpensBelongToTheWindowsTheyWe
     EXPECT_EQ(colorsParent, dialogWindow) << "the options dialog";
 }
 
+// Enter in an edit confirms the dialog with what was typed: the focused
+// edit is read first, by the rule for leaving it (a text that does not
+// convert keeps the field), and then the dialog closes with OK.
+TEST_F(OptionsDialog, EnterInAnEditCommitsItsTextFirst) {
+    struct Case {
+        const char* typed;
+        Qt::Key key;
+        double step;
+    };
+    const Case cases[] = {
+        {"12", Qt::Key_Return, 12.0},
+        {"7.5", Qt::Key_Enter, 7.5},
+        {"abc", Qt::Key_Return, 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TValueItem item = data->GetItem(1);
+        item.Step = 25.0;
+        item.Options.Include(voMinMax);
+        data->SetItem(1, item);
+        TModalResult result = mrNone;
+        DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+            dialog->cbxMinMax->SetChecked(false);
+            dialog->edtStep->SetFocus();
+            dialog->edtStep->SetText("");
+            QTest::keyClicks(dialog->edtStep->Widget(), c.typed);
+            ASSERT_TRUE(dialog->edtStep->Focused());
+            QTest::keyClick(dialog->edtStep->Widget(), c.key);
+            result = dialog->ModalResult();
+        });
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(data->GetItem(1).Step, c.step);
+        EXPECT_FALSE(data->GetItem(1).Options.Contains(voMinMax)) << "and the rest of the dialog is stored";
+    }
+}
+
 TEST_F(OptionsDialog, ClosingTheWindowIsACancel) {
     DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
         dialog->cbxMinMax->SetChecked(false);

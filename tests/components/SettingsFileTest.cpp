@@ -1,3 +1,4 @@
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "tests/components/AreaFixture.h"
@@ -188,6 +189,8 @@ TEST_F(SettingsFile, AMalformedBoundStopsRestoringAtThatItem) {
         FAIL() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'x' is not a valid floating point value");
+        EXPECT_EQ(e.Context(), "Settings file " + Path() + ", section [ValueData], key Options2")
+            << "the error says where to mend the file";
     }
     EXPECT_EQ(data->GetItem(1).Maximum, 2.0) << "items before the bad one are restored";
     EXPECT_EQ(data->GetItem(2).Maximum, 200.0) << "the bad item keeps its settings";
@@ -277,8 +280,8 @@ TEST_F(SettingsFile, MalformedTokensRaiseAfterTheCellsBeforeThem) {
         {"0.1 0.1.2", "'1.2' is not a valid integer value"},
         {"0.1 12", "'' is not a valid integer value"},
         {"0.1 a.1", "'a' is not a valid integer value"},
-        {"0.1 2147483647.1", "'2147483647' is not a valid integer value"},
-        {"0.1 1000.1", "'1000' is not a valid integer value"},
+        {"0.1 2147483647.1", "'2147483647' is not a valid row index (0 to 999)"},
+        {"0.1 1000.1", "'1000' is not a valid row index (0 to 999)"},
         {"0.1 99999999999.1", "'99999999999' is not a valid integer value"},
     };
     auto* data = MakeData();
@@ -291,6 +294,7 @@ TEST_F(SettingsFile, MalformedTokensRaiseAfterTheCellsBeforeThem) {
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
             EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.Context(), "Settings file " + Path() + ", section [Area1], key Items");
         }
         EXPECT_EQ(Layout(area), (std::vector<std::vector<int>>{{1}}));
         delete area;
@@ -308,11 +312,64 @@ TEST_F(SettingsFile, AnAreaWhoseDataWasFreedSavesItsRealLayout) {
     EXPECT_EQ(Contents(), "[Area1]\nItems=0.1 0.2 1.-1\n");
 }
 
-TEST_F(SettingsFile, RestoringWithoutADataComponentAddsNothing) {
-    Write("[Area1]\nItems=0.1 0.2\n");
+// An area restored before there is a data component keeps the stored
+// layout, IDs and all, drawn as background until it is bound; so saving it
+// writes back what it read instead of wiping the layout.
+TEST_F(SettingsFile, RestoringWithoutADataComponentKeepsTheStoredLayout) {
+    Write("[Area1]\nItems=0.1 0.2 1.-1 3.7 -1.2\n");
     TCorvane* area = AreaWithSection(nullptr, "Area1");
     area->RestoreItems();
-    EXPECT_EQ(area->RowCount(), 0);
+    EXPECT_EQ(Layout(area), (std::vector<std::vector<int>>{{1, 2}, {-1}, {}, {7}}));
+    TValueCell* first = area->Rows(0)->Cells(0);
+    EXPECT_EQ(first->Hint(), "") << "no data component, no item to take a hint from";
+    first->Paint();
+    const QImage& surface = first->Surface();
+    ASSERT_FALSE(surface.isNull());
+    const QRgb background = ColorToPixel(first->Color());
+    for (int y = 0; y < surface.height(); y += 5)
+        for (int x = 0; x < surface.width(); x += 5) ASSERT_EQ(surface.pixel(x, y), background) << x << "," << y;
+
+    area->SaveItems();
+    EXPECT_EQ(Contents(), "[Area1]\nItems=0.1 0.2 1.-1 3.7\n");
+
+    // Bound later, the cells show their items; the one whose item is not
+    // registered stays what it was.
+    auto* data = MakeData();
+    area->SetData(data);
+    EXPECT_EQ(Layout(area), (std::vector<std::vector<int>>{{1, 2}, {-1}, {}, {7}}));
+    area->SaveItems();
+    EXPECT_EQ(Contents(), "[Area1]\nItems=0.1 0.2 1.-1 3.7\n");
+}
+
+// The rules of the value hold without a data component as with one.
+TEST_F(SettingsFile, AnUnboundAreaRefusesWhatABoundOneRefuses) {
+    struct Case {
+        const char* value;
+        std::vector<std::vector<int>> layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0.4 1.x", {{4}}, "'x' is not a valid integer value"},
+        {"0.4 1000.1", {{4}}, "'1000' is not a valid row index (0 to 999)"},
+        {"0.4  0.5", {{4}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Write(std::string("[Area1]\nItems=") + c.value + "\n");
+        TCorvane* area = AreaWithSection(nullptr, "Area1");
+        if (c.message) {
+            try {
+                area->RestoreItems();
+                ADD_FAILURE() << "no error";
+            } catch (const EConvertError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        } else {
+            area->RestoreItems();
+        }
+        EXPECT_EQ(Layout(area), c.layout);
+        delete area;
+    }
 }
 
 TEST_F(SettingsFile, OtherSectionsAndKeysStayAsTheyWere) {

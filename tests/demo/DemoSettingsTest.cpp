@@ -93,26 +93,39 @@ TEST_F(DemoSettings, FreeDataThenFreeAnAreaSavesTheRealIDs) {
     EXPECT_EQ(LayoutOf(form->Area1()), "0.1 0.2 1.-1 1.2");
 }
 
-// An area created before the data component is unbound and restores
-// nothing; the data component created afterwards is not bound to it.
-TEST_F(DemoSettings, AnAreaCreatedBeforeTheDataIsUnboundAndRestoresNothing) {
-    WriteSettings("[Area1]\nItems=0.1\n");
+// An area created before the data component is unbound; it restores the
+// stored layout with its IDs, drawn as background, and a data component
+// created afterwards is not bound to it. Freeing it writes back the layout
+// it read, so the order of the button presses costs nothing.
+TEST_F(DemoSettings, AnAreaCreatedBeforeTheDataKeepsItsStoredLayout) {
+    WriteSettings("[Area1]\nItems=0.1 0.2 1.-1 1.2\n");
     Start();
     ClickButton(form->btn1);
     EXPECT_EQ(form->btn1->Caption(), "Free 1");
-    EXPECT_EQ(form->Area1()->RowCount(), 0);
-    ClickButton(form->btnData);
     EXPECT_EQ(form->Area1()->Data(), nullptr);
-    EXPECT_FALSE(ChooseFromMenu(form, form->Area1(), 20, 20, "3/2")) << "no row to add a cell to";
-    EXPECT_EQ(form->Area1()->RowCount(), 0);
-    // Freeing the unbound area saves the nothing it holds over the layout
-    // it could not restore; created again, now bound, it has no cells.
-    ClickButton(form->btn1);
-    EXPECT_NE(Settings().find("[Area1]\nItems=\n"), std::string::npos) << Settings();
+    EXPECT_EQ(LayoutOf(form->Area1()), "0.1 0.2 1.-1 1.2");
+    ClickButton(form->btnData);
+    EXPECT_EQ(form->Area1()->Data(), nullptr) << "a data component made later is not bound to it";
+    DragScrollBar(form->ScrollBar1, 150);
+    const QImage unbound = Picture(form->Area1()->Rows(0)->Cells(0));
+    EXPECT_EQ(CountColour(unbound, BarLeftRgb), 0) << "an unbound cell shows its background only";
+    ClickButton(form->btn1);  // Free 1
+    EXPECT_NE(Settings().find("[Area1]\nItems=0.1 0.2 1.-1 1.2\n"), std::string::npos) << Settings();
+
+    // Created again, now bound, it shows the layout.
     ClickButton(form->btn1);
     ASSERT_NE(form->Area1(), nullptr);
     EXPECT_EQ(form->Area1()->Data(), form->Data());
-    EXPECT_EQ(form->Area1()->RowCount(), 0);
+    EXPECT_EQ(LayoutOf(form->Area1()), "0.1 0.2 1.-1 1.2");
+}
+
+// Closing the program with an area that was never bound keeps the layout.
+TEST_F(DemoSettings, ClosingWithAnUnboundAreaKeepsItsLayout) {
+    WriteSettings("[Area2]\nItems=0.2 0.-1 2.1\n");
+    Start();
+    ClickButton(form->btn2);
+    Close();
+    EXPECT_EQ(Settings(), "[Area2]\nItems=0.2 0.-1 2.1\n");
 }
 
 // A settings file whose first bound does not convert: "Create data" raises
@@ -123,11 +136,17 @@ TEST_F(DemoSettings, AMalformedOptionsValueIsReportedAndTheFileIsKept) {
         "[ValueData]\nOptions1=abc 100 10 11111111\nOptions2=2.0 10.0 1.0 00001001\n"
         "Colors=1 2 3 4 5 6 7\n[Area1]\nItems=0.1 0.2\n";
     WriteSettings(file);
-    std::vector<std::string> errors;
-    vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) { errors.push_back(e.what()); };
+    std::vector<std::string> errors, places;
+    vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) {
+        errors.push_back(e.what());
+        const auto* described = dynamic_cast<const vcl::Exception*>(&e);
+        places.push_back(described ? described->Context() : "");
+    };
     Start();
     ClickButton(form->btnData);
     ASSERT_EQ(errors, std::vector<std::string>{"'abc' is not a valid floating point value"});
+    EXPECT_EQ(places, std::vector<std::string>{"Settings file " + SettingsPath() + ", section [ValueData], key Options1"})
+        << "the user is told where to mend the file";
     EXPECT_EQ(Settings(), file);
 
     // A create that fails leaves no data component: the state agrees with
@@ -137,9 +156,12 @@ TEST_F(DemoSettings, AMalformedOptionsValueIsReportedAndTheFileIsKept) {
     EXPECT_FALSE(form->btnClear->Enabled());
     EXPECT_FALSE(form->btnRandom->Enabled());
 
-    // The program stays usable: areas and scroll bars work.
+    // The program stays usable: areas and scroll bars work. The area made
+    // after the failed create is unbound and keeps the stored layout.
     ClickButton(form->btn2);
     EXPECT_EQ(form->btn2->Caption(), "Free 2");
+    ClickButton(form->btn1);
+    EXPECT_EQ(LayoutOf(form->Area1()), "0.1 0.2");
     DragScrollBar(form->ScrollBar1, 40);
     EXPECT_EQ(form->Label1->Caption(), "40");
 
@@ -160,6 +182,33 @@ TEST_F(DemoSettings, AMalformedOptionsValueIsReportedAndTheFileIsKept) {
     EXPECT_EQ(form->Data()->GetItem(2).Maximum, 10.0);
     EXPECT_EQ(form->Data()->FBarLeftColor, 1);
     EXPECT_EQ(Settings(), mended);
+    Close();
+    EXPECT_NE(Settings().find("[Area1]\nItems=0.1 0.2\n"), std::string::npos) << Settings();
+}
+
+// A layout that does not read: "Create 1" reports where it is and makes no
+// area, so nothing saves the part it read over the whole layout.
+TEST_F(DemoSettings, AMalformedLayoutIsReportedAndKept) {
+    const std::string file = "[Area1]\nItems=0.1 0.2 1.x 1.2\n";
+    WriteSettings(file);
+    std::vector<std::string> errors, places;
+    vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) {
+        errors.push_back(e.what());
+        const auto* described = dynamic_cast<const vcl::Exception*>(&e);
+        places.push_back(described ? described->Context() : "");
+    };
+    Start();
+    ClickButton(form->btnData);
+    ClickButton(form->btn1);
+    ASSERT_EQ(errors, std::vector<std::string>{"'x' is not a valid integer value"});
+    EXPECT_EQ(places, std::vector<std::string>{"Settings file " + SettingsPath() + ", section [Area1], key Items"});
+    EXPECT_EQ(form->Area1(), nullptr);
+    EXPECT_EQ(form->btn1->Caption(), "Create 1");
+    ClickButton(form->btn1);
+    EXPECT_EQ(errors.size(), 2u) << "trying again reports it again";
+    EXPECT_EQ(form->Area1(), nullptr);
+    Close();
+    EXPECT_NE(Settings().find(file), std::string::npos) << Settings();
 }
 
 // The layout, the edited options and the colours a run leaves behind are

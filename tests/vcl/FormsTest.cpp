@@ -529,20 +529,35 @@ TEST_F(Forms, AnExceptionFromAWidgetEventIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(Forms, WithoutAHookTheMessageIsShownInABoxWithTheTitle) {
+    struct Case {
+        const char* context;
+        const char* shown;
+    };
+    // The VCL ends the message with a full stop; where the error was met,
+    // when the exception knows it, follows on a line of its own.
+    const Case cases[] = {
+        {"", "'abc' is not a valid floating point value."},
+        {"Settings file /tmp/a.ini, section [S], key K",
+         "'abc' is not a valid floating point value.\nSettings file /tmp/a.ini, section [S], key K"},
+    };
     Application->SetTitle("Corvane test");
-    QString title, text;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            text = box->text();
-            box->close();
-        }
-    });
-    Application->HandleException(nullptr, EConvertError("'abc' is not a valid floating point value"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        });
+        EConvertError error("'abc' is not a valid floating point value");
+        error.SetContext(c.context);
+        Application->HandleException(nullptr, error);
+        EXPECT_EQ(title, QString("Corvane test"));
+        EXPECT_EQ(text, QString(c.shown));
+    }
     Application->SetTitle("");
-    EXPECT_EQ(title, QString("Corvane test"));
-    // The VCL ends the message with a full stop.
-    EXPECT_EQ(text, QString("'abc' is not a valid floating point value."));
 }
 
 TEST_F(Forms, TheMessageBoxOfAnExceptionBelongsToTheWindowTheUserWorksIn) {
