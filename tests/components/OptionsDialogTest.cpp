@@ -201,6 +201,60 @@ TEST_F(OptionsDialog, EnterInAnEditCommitsItsTextFirst) {
     }
 }
 
+// Each colour button runs the real colour dialog; the colour chosen there
+// goes to the data component's palette at once and shows in the preview.
+TEST_F(OptionsDialog, EachColourButtonSetsItsColourAndThePreviewShowsIt) {
+    // Samples that make every part of the cell show: a bar part on either
+    // side of the value, a graph that rises across the history, averages
+    // away from both.
+    for (int i = 0; i < HistoryLength; ++i) data->SetData(1, 20.0 + 6.0 * i);
+    struct Case {
+        const char* button;
+        TButton* TfrmValueOptions::*control;
+        TColor TValueData::*colour;
+    };
+    const Case cases[] = {
+        {"bar, left part", &TfrmValueOptions::btnBarLeft, &TValueData::FBarLeftColor},
+        {"bar, right part", &TfrmValueOptions::btnBarRight, &TValueData::FBarRightColor},
+        {"bar, average", &TfrmValueOptions::btnBarAvg, &TValueData::FBarAvgColor},
+        {"bar, grid", &TfrmValueOptions::btnBarGrid, &TValueData::FBarGridColor},
+        {"history, graph", &TfrmValueOptions::btnHistoryGraph, &TValueData::FHistoryGraphColor},
+        {"history, average", &TfrmValueOptions::btnHistoryAverage, &TValueData::FHistoryAvgColor},
+        {"history, grid", &TfrmValueOptions::btnHistoryGrid, &TValueData::FHistoryGridColor},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // A colour no other part of the cell has, different for each button.
+        const QColor chosen(0x13, 0x57, 0x20 + 8 * n++);
+        const TColor expected = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+        const TColor before = data->*c.colour;
+        TColor whileOpen = 0;
+        int shownPixels = 0;
+        QColor openedOn;
+        const bool opened = DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
+            QTimer::singleShot(0, dialog->Widget(), [&] {
+                auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(colours, nullptr) << "the real colour dialog";
+                openedOn = colours->currentColor();
+                colours->setCurrentColor(chosen);
+                colours->accept();
+            });
+            QTest::mouseClick((dialog->*c.control)->Widget(), Qt::LeftButton);
+            whileOpen = data->*c.colour;
+            TValueCell* cell = static_cast<TCorvane*>(dialog->pnlPreview->Controls(0))->Rows(0)->Cells(0);
+            for (int y = 0; y < cell->ClientHeight(); ++y)
+                for (int x = 0; x < cell->ClientWidth(); ++x) shownPixels += cell->Canvas().Pixel(x, y) == expected;
+            dialog->btbOk->Click();
+        });
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(openedOn, QColor::fromRgb(ColorToPixel(before))) << "the dialog opens on the colour as it is";
+        EXPECT_EQ(whileOpen, expected);
+        EXPECT_GT(shownPixels, 0) << "the preview shows the new colour";
+        EXPECT_EQ(data->*c.colour, expected) << "OK keeps it";
+    }
+}
+
 TEST_F(OptionsDialog, ClosingTheWindowIsACancel) {
     DoubleClickAt(50, 25, [&](TfrmValueOptions* dialog) {
         dialog->cbxMinMax->SetChecked(false);

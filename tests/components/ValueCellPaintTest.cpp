@@ -161,27 +161,22 @@ protected:
         return ink;
     }
 
-    // Where the value goes: the font fitted by the sizing rule, and the
-    // text's position in it.
-    struct ValuePlacement {
+    // The value's font: the cell's font in Arial at the given size. The
+    // sizes the tests expect follow from the digits of the sizing text at
+    // 100 points (Liberation Sans, the Arial these machines have: "200" is
+    // 222 x 148 pixels, "1234" 296 x 148).
+    struct ValueFont {
+        ValueFont(const TFont& cellFont, int size) {
+            font.Assign(cellFont);
+            font.SetName("Arial");
+            font.SetSize(size);
+        }
         TFont font;
-        int x = 0, y = 0, width = 0;
     };
-    static void PlaceValue(const TFont& cellFont, const TRect& A, const String& sizing, const String& value,
-                           ValuePlacement& out) {
+    static int WidthIn(const TFont& font, const String& text) {
         TBitmap b;
-        TCanvas& c = b.Canvas();
-        c.Font().Assign(cellFont);
-        c.Font().SetName("Arial");
-        c.Font().SetSize(100);
-        const TSize e = c.TextExtent(sizing);
-        const int hs = static_cast<int>(std::nearbyint((A.Bottom - A.Top - 8) * 140 / double(e.cy)));
-        const int ws = static_cast<int>(std::nearbyint((A.Right - A.Left - 8) * 100 / double(e.cx)));
-        c.Font().SetSize(std::min(hs, ws));
-        out.font.Assign(c.Font());
-        out.width = c.TextWidth(value);
-        out.x = A.Right - out.width - 4;
-        out.y = A.Top + (A.Bottom - A.Top - 8 - c.TextHeight(value)) / 2;
+        b.Canvas().Font().Assign(font);
+        return b.Canvas().TextWidth(text);
     }
 
     TValueData* data = nullptr;
@@ -253,14 +248,17 @@ TEST_F(CellPaint, WorkedExample) {
     EXPECT_EQ(At(cell, 94, 54), kBarGrid);
     EXPECT_EQ(At(cell, 50, 52), kBarRight);
 
-    // The value "50" right-aligned at the fitted size, clipped to A.
+    // The value " 50" right-aligned at the fitted size, clipped to A: 34
+    // pixels of A's height for "200" 148 high at 100 points give 32 points
+    // (its 84 pixels of width would allow 38). At 32 points " 50" is 60
+    // wide, so it starts at 92 - 60 = 32; it is 48 high, centred on the 34
+    // pixels from y = 14 + (34 - 48) / 2 = 7.
     const TRect A = Rect(4, 14, 96, 56);
-    ValuePlacement v;
-    PlaceValue(cell->Font(), A, "200", " 50", v);
-    EXPECT_EQ(v.x + v.width, 92);
+    const ValueFont value(cell->Font(), 32);
+    ASSERT_EQ(WidthIn(value.font, " 50"), 60);
     const auto ink = InkOf(cell, kFont);
     EXPECT_FALSE(ink.empty());
-    EXPECT_EQ(ink, Ink(v.font, A, v.x, v.y, " 50", 100, 60));
+    EXPECT_EQ(ink, Ink(value.font, A, 32, 7, " 50", 100, 60));
 }
 
 TEST_F(CellPaint, PolylineFollowsTheSamplesAcrossTheGraph) {
@@ -274,13 +272,16 @@ TEST_F(CellPaint, PolylineFollowsTheSamplesAcrossTheGraph) {
     TValueCell* cell = Paint(100, 60, item);
     const int xs[] = {6, 10, 13, 17, 21, 24, 28, 32, 35, 39, 43, 46, 50,
                       54, 57, 61, 65, 68, 72, 76, 79, 83, 87, 90, 94};
+    // The samples' rows on the graph 38 pixels high with its bottom line at
+    // 54: -1 and the ramp of 12 per sample (about 2.3 pixels each), up to
+    // the maximum 200 at sample 17 and beyond.
+    const int ys[] = {54, 52, 50, 47, 45, 43, 41, 38, 36, 34, 31, 29, 27,
+                      25, 22, 20, 18, 16, 16, 16, 16, 16, 16, 16};
     // Each sample's point (except the last, where the line ends) is
     // covered, with the pen's two pixels above and at y.
     for (int i = 0; i + 1 < HistoryLength; ++i) {
-        const double f = std::clamp((item.History[static_cast<std::size_t>(i)] - 0) / 200.0, 0.0, 1.0);
-        const int y = 56 - 2 - static_cast<int>(std::nearbyint(38 * f));
-        EXPECT_EQ(At(cell, xs[i], y), kGraph) << i;
-        EXPECT_EQ(At(cell, xs[i], y - 1), kGraph) << i;
+        EXPECT_EQ(At(cell, xs[i], ys[i]), kGraph) << i;
+        EXPECT_EQ(At(cell, xs[i], ys[i] - 1), kGraph) << i;
     }
     // The oldest sample, below the minimum, lies on the bottom line; the
     // newest, above the maximum, reaches the top line (y = 16).
@@ -400,7 +401,16 @@ TEST_F(CellPaint, ValuesAndAveragesOutsideTheRangeLieAtItsEnds) {
 }
 
 TEST_F(CellPaint, HistoryAverageLineIsTwoPixelsAtTheAverage) {
-    for (double average : {0.0, 100.0, 400.0}) {
+    // The graph is 38 pixels high with its bottom line at 54: the average
+    // lies on it at 0, 19 pixels up at half the range, and at the top (16)
+    // for anything from the maximum on.
+    struct Case {
+        double average;
+        int y;
+    } cases[] = {{0.0, 54}, {100.0, 35}, {400.0, 16}};
+    for (const Case& c : cases) {
+        const double average = c.average;
+        const int y = c.y;
         SCOPED_TRACE(average);
         TValueItem item = WorkedExample();
         item.Average = average;
@@ -408,7 +418,6 @@ TEST_F(CellPaint, HistoryAverageLineIsTwoPixelsAtTheAverage) {
         item.Options = TValueOptions{voHistory, voHistoryAvg};
         item.DisplayFormat = "";
         TValueCell* cell = Paint(100, 60, item);
-        const int y = 54 - static_cast<int>(std::nearbyint(38 * std::min(average / 200, 1.0)));
         // Drawn before the samples' graph, which covers it at the bottom.
         const std::vector<int> rows = RowsWith(cell, 50, average == 0 ? kGraph : kHistoryAvg);
         EXPECT_EQ(rows, (std::vector<int>{y - 1, y}));
@@ -421,10 +430,18 @@ TEST_F(CellPaint, HistoryAverageLineIsTwoPixelsAtTheAverage) {
 // Labels and the value
 
 TEST_F(CellPaint, LabelsNeedRoomForMoreThanTwoOrThreeOfTheirHeights) {
+    // The value "  7" is sized by "200" (148 pixels high at 100 points) to
+    // A's height less 8, and right-aligned 4 pixels inside A's right edge
+    // (136): its size and place are given for each height.
     struct Case {
         int innerHeight;  // label heights are 13 pixels
         bool average, minimum;
-    } cases[] = {{40, true, true}, {39, false, true}, {27, false, true}, {26, false, false}, {10, false, false}};
+        int valueSize, valueX, valueY;
+    } cases[] = {{40, true, true, 30, 88, 8},
+                 {39, false, true, 29, 89, 8},
+                 {27, false, true, 18, 105, 10},
+                 {26, false, false, 17, 106, 10},
+                 {10, false, false, 2, 129, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.innerHeight);
         TValueItem item = WorkedExample();
@@ -452,10 +469,9 @@ TEST_F(CellPaint, LabelsNeedRoomForMoreThanTwoOrThreeOfTheirHeights) {
         e.TextRect(A, 4, A.Top + 2, "200");
         if (c.average) e.TextRect(A, max.cx + 4 - e.TextWidth("100"), A.Top + (A.Height() - h) / 2, "100");
         if (c.minimum) e.TextRect(A, max.cx + 4 - e.TextWidth("  0"), A.Bottom - 2 - h, "  0");
-        ValuePlacement v;
-        PlaceValue(cell->Font(), A, "200", "  7", v);
-        e.Font().Assign(v.font);
-        e.TextRect(A, v.x, v.y, "  7");
+        e.Font().Assign(ValueFont(cell->Font(), c.valueSize).font);
+        EXPECT_EQ(c.valueX + e.TextWidth("  7"), 132) << "4 pixels inside A";
+        e.TextRect(A, c.valueX, c.valueY, "  7");
         int differing = 0;
         for (int y = A.Top; y < A.Bottom; ++y)
             for (int x = A.Left; x < A.Right; ++x) differing += At(cell, x, y) != e.Pixel(x, y);
@@ -464,14 +480,17 @@ TEST_F(CellPaint, LabelsNeedRoomForMoreThanTwoOrThreeOfTheirHeights) {
 }
 
 TEST_F(CellPaint, ValueIsRightAlignedAndSizedByTheLargerOfValueAndMaximum) {
+    // A is 92 x 42: 34 pixels of height for digits 148 high at 100 points
+    // give 32 points; "1234" is 296 wide at 100 points, and 84 pixels of
+    // width give it 28.
     struct Case {
         double value;
-        const char* sizing;
         const char* shown;
+        int size, x, y;
     } cases[] = {
-        {50, "200", " 50"},     // within the range: the maximum sizes the digits
-        {1234, "1234", "1234"},  // beyond the maximum: the value itself, smaller digits
-        {-75, "200", "-75"},     // a minus sign: the same size, reaching further left
+        {50, " 50", 32, 32, 7},     // within the range: the maximum "200" sizes the digits
+        {1234, "1234", 28, 10, 10},  // beyond the maximum: the value itself, smaller digits
+        {-75, "-75", 32, 30, 7},     // a minus sign: the same size, reaching further left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -480,12 +499,11 @@ TEST_F(CellPaint, ValueIsRightAlignedAndSizedByTheLargerOfValueAndMaximum) {
         item.Options = TValueOptions{};
         TValueCell* cell = Paint(100, 60, item);
         const TRect A = Rect(4, 14, 96, 56);
-        ValuePlacement v;
-        PlaceValue(cell->Font(), A, c.sizing, c.shown, v);
-        EXPECT_EQ(v.x + v.width, A.Right - 4);
+        const ValueFont value(cell->Font(), c.size);
+        EXPECT_EQ(c.x + WidthIn(value.font, c.shown), 92) << "4 pixels inside A";
         const auto ink = InkOf(cell, kFont);
         EXPECT_FALSE(ink.empty());
-        EXPECT_EQ(ink, Ink(v.font, A, v.x, v.y, c.shown, 100, 60));
+        EXPECT_EQ(ink, Ink(value.font, A, c.x, c.y, c.shown, 100, 60));
     }
 }
 
@@ -494,15 +512,15 @@ TEST_F(CellPaint, HistoryLeftNarrowsTheGraphToTheLeftOfTheValue) {
     item.Options = TValueOptions{voHistory, voHistoryGrid, voHistoryLeft};
     TValueCell* cell = Paint(100, 60, item);
     const TRect A = Rect(4, 14, 96, 56);
-    ValuePlacement v;
-    PlaceValue(cell->Font(), A, "200", " 50", v);
-    TBitmap probe;
-    probe.Canvas().Font().Assign(v.font);
-    const int right = A.Right - probe.Canvas().TextWidth("200") - 4;  // G.right
-    EXPECT_EQ(ColumnsWith(cell, 30, kHistoryGrid).back(), right - 3);
-    EXPECT_EQ(ColumnsWith(cell, 54, kGraph).back(), right - 3);
+    // The value's font is 32 points, as in the worked example; there "200"
+    // is 72 wide, so the graph ends at G.right = 96 - 72 - 4 = 20, and its
+    // grid and line at 20 - 3.
+    const ValueFont value(cell->Font(), 32);
+    ASSERT_EQ(WidthIn(value.font, "200"), 72);
+    EXPECT_EQ(ColumnsWith(cell, 30, kHistoryGrid).back(), 17);
+    EXPECT_EQ(ColumnsWith(cell, 54, kGraph).back(), 17);
     // The value still ends 4 pixels inside A.
-    EXPECT_EQ(InkOf(cell, kFont), Ink(v.font, A, v.x, v.y, " 50", 100, 60));
+    EXPECT_EQ(InkOf(cell, kFont), Ink(value.font, A, 32, 7, " 50", 100, 60));
 }
 
 TEST_F(CellPaint, OptionsWithoutTheirMainOptionChangeNothing) {

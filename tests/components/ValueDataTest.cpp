@@ -41,11 +41,37 @@ TEST(ValueItem, DefaultAndEmptyItemsDiffer) {
 TEST(ValueItem, CopiesShareNothing) {
     TValueData data(nullptr);
     data.AddItem(1, "First", "Hint", "%3.0f");
+    // Held as a caller may hold it: should GetItem hand out the stored item
+    // rather than a copy, the changes below would show through.
+    const TValueItem& held = data.GetItem(1);
     TValueItem copy = data.GetItem(1);
     copy.Caption = "Changed";
     copy.History[3] = 99.0;
     EXPECT_EQ(data.GetItem(1).Caption, "First");
     EXPECT_EQ(data.GetItem(1).History[3], 0.0);
+
+    // The stored item changes: samples arrive, the item is registered anew.
+    data.SetData(1, 42.0);
+    data.AddItem(1, "Renamed", "Other hint", "%1.0f");
+    EXPECT_EQ(held.Caption, "First");
+    EXPECT_EQ(held.DisplayFormat, "%3.0f");
+    EXPECT_EQ(held.Value, 0.0);
+    EXPECT_EQ(held.History[24], 0.0);
+    EXPECT_EQ(copy.History[24], 0.0);
+
+    // What SetItem stores is its own: the item it was given may change.
+    TValueItem given = data.GetItem(1);
+    given.Maximum = 500.0;
+    given.History[0] = 5.0;
+    data.SetItem(1, given);
+    given.Maximum = 1.0;
+    given.Caption = "Later";
+    given.History.fill(7.0);
+    const TValueItem stored = data.GetItem(1);
+    EXPECT_EQ(stored.Maximum, 500.0);
+    EXPECT_EQ(stored.Caption, "Renamed");
+    EXPECT_EQ(stored.History[0], 5.0);
+    EXPECT_EQ(stored.History[1], 0.0);
 }
 
 TEST(ValueData, SamplesShiftHistoryAndAverageOnlyPositiveEntries) {

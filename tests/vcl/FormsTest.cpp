@@ -321,12 +321,13 @@ TEST_F(Forms, WhereThePlatformCannotPlaceWindowsACentredModalFormIsCentredOnItsO
         TPosition position;
         int left, top;
     };
-    // The dialog is 498 x 298, designed at 10, 20.
+    // The dialog is 498 x 298, designed at 10, 20; the desktop is 1024 x 768,
+    // the owner 600 x 500 at 200, 100.
     const Case cases[] = {
-        {true, poDesktopCenter, (1024 - 498) / 2, (768 - 298) / 2},
-        {true, poScreenCenter, (1024 - 498) / 2, (768 - 298) / 2},
-        {false, poDesktopCenter, 200 + (600 - 498) / 2, 100 + (500 - 298) / 2},
-        {false, poScreenCenter, 200 + (600 - 498) / 2, 100 + (500 - 298) / 2},
+        {true, poDesktopCenter, 263, 235},
+        {true, poScreenCenter, 263, 235},
+        {false, poDesktopCenter, 251, 201},
+        {false, poScreenCenter, 251, 201},
         {false, poDesigned, 10, 20},
     };
     for (const Case& c : cases) {
@@ -347,7 +348,7 @@ TEST_F(Forms, WhereThePlatformCannotPlaceWindowsACentredModalFormIsCentredOnItsO
     SetPlatformPlacesWindows(false);
     auto plain = std::make_unique<TDialogForm>(owner.get());
     plain->Show();
-    EXPECT_EQ(plain->Left(), (1024 - 498) / 2);
+    EXPECT_EQ(plain->Left(), 263);
 }
 
 TEST_F(Forms, EscAndEnterClickTheCancelAndDefaultButtons) {

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/PublishedDefaults.h"
 #include "tests/support/TestSupport.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
@@ -573,43 +575,18 @@ TEST_F(StdControls, AButtonsAccessKeyClicksAtOnce) {
 // ---------------------------------------------------------------------------
 // Published interface
 
-String WrittenLines(TComponent* object) {
-    object->SetName("X");
-    return WriteComponentText(object);
-}
-
 // A new object writes none of the properties that declare a default: every
 // declared default is the value the object starts with, as the form writer
-// compares them.
+// compares them. Every class in the registry is held to it: the vcl layer's
+// and whatever this program registers.
 TEST(StdCtrlsPublished, DeclaredDefaultsAreTheValuesOfANewObject) {
-    const TComponentClass* classes[] = {ClassOf<TButton>(),   ClassOf<TCheckBox>(), ClassOf<TEdit>(),
-                                        ClassOf<TLabel>(),    ClassOf<TGroupBox>(), ClassOf<TScrollBar>(),
-                                        ClassOf<TBitBtn>(),   ClassOf<TBevel>(),    ClassOf<TTimer>(),
-                                        ClassOf<TColorDialog>()};
-    for (const TComponentClass* cls : classes) {
-        SCOPED_TRACE(ClassNameOf(cls));
-        std::unique_ptr<TComponent> object(cls->Create(nullptr));
-        const String text = WrittenLines(object.get());
-        const QMetaObject* meta = object->metaObject();
-        int declared = 0;
-        for (int i = 0; i < meta->classInfoCount(); ++i) {
-            const String name = meta->classInfo(i).name();
-            if (name.rfind("default:", 0) != 0) continue;
-            const String property = name.substr(8);
-            SCOPED_TRACE(property);
-            EXPECT_GE(meta->indexOfProperty(property.c_str()), 0) << "a default for a property that is not published";
-            EXPECT_EQ(text.find("\n  " + property + " = "), String::npos) << text;
-            ++declared;
-        }
-        EXPECT_GT(declared, 0);
-        // Every stored rule names a method the writer can call.
-        for (int i = 0; i < meta->classInfoCount(); ++i) {
-            const String name = meta->classInfo(i).name();
-            const String rule = meta->classInfo(i).value();
-            if (name.rfind("stored:", 0) != 0 || rule == "nonempty") continue;
-            EXPECT_GE(meta->indexOfMethod((rule + "()").c_str()), 0) << rule;
-        }
-    }
+    const std::vector<const TComponentClass*> registered = RegisteredClasses();
+    for (const char* name : {"TButton", "TCheckBox", "TEdit", "TLabel", "TGroupBox", "TScrollBar",
+                             "TBitBtn", "TBevel", "TTimer", "TColorDialog", "TPanel", "TPopupMenu", "TMenuItem"})
+        EXPECT_TRUE(std::any_of(registered.begin(), registered.end(),
+                                [name](const TComponentClass* c) { return ClassNameOf(c) == name; }))
+            << name << " is not in the registry";
+    for (const TComponentClass* cls : registered) corvane_test::ExpectDeclaredDefaultsHold(cls);
 }
 
 TEST(StdCtrlsPublished, EveryClassIsRegisteredByName) {
