@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <locale.h>
 #include <optional>
@@ -691,13 +692,29 @@ protected:
     void SetUp() override {
         SysUtilsLocale::SetUp();
         if (const char* value = std::getenv("LC_ALL")) FSavedLcAll = value;
+        if (const char* value = std::getenv("LOCPATH")) FSavedLocPath = value;
     }
     void TearDown() override {
-        if (FSavedLcAll)
-            setenv("LC_ALL", FSavedLcAll->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
+        Restore("LC_ALL", FSavedLcAll);
+        Restore("LOCPATH", FSavedLocPath);
+        if (!FOwnLocales.empty()) std::filesystem::remove_all(FOwnLocales);
         SysUtilsLocale::TearDown();
+    }
+    // The system's locale of that name where it is installed (the install
+    // script generates de_DE.UTF-8); else one built here from the system's
+    // locale sources with localedef, found through LOCPATH, so the test
+    // runs on a machine that never generated it.
+    bool ProvideLocale(const char* name, const char* source) {
+        if (LocaleInstalled(name)) return true;
+        char folder[] = "/tmp/vcl-locales-XXXXXX";
+        if (!mkdtemp(folder)) return false;
+        FOwnLocales = folder;
+        const std::string command = std::string("localedef -i ") + source + " -f UTF-8 " + FOwnLocales + "/" + name +
+                                    " >/dev/null 2>&1";
+        // localedef reports warnings in its exit code; the locale is made all the same.
+        (void)std::system(command.c_str());
+        setenv("LOCPATH", FOwnLocales.c_str(), 1);
+        return LocaleInstalled(name);
     }
     static bool LocaleInstalled(const char* name) {
         locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
@@ -713,7 +730,15 @@ protected:
     }
 
 private:
+    static void Restore(const char* variable, const std::optional<std::string>& value) {
+        if (value)
+            setenv(variable, value->c_str(), 1);
+        else
+            unsetenv(variable);
+    }
     std::optional<std::string> FSavedLcAll;
+    std::optional<std::string> FSavedLocPath;
+    std::string FOwnLocales;
 };
 
 }  // namespace
@@ -731,7 +756,8 @@ TEST_F(SysUtilsLocaleEnvironment, FallsBackWhenTheLocaleIsMissing) {
 }
 
 TEST_F(SysUtilsLocaleEnvironment, ReadsACommaLocale) {
-    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    ASSERT_TRUE(ProvideLocale("de_DE.UTF-8", "de_DE"))
+        << "de_DE.UTF-8 is neither installed nor buildable with localedef (Debian package locales)";
     ReadUnder("de_DE.UTF-8");
     EXPECT_EQ(FormatSettings.DecimalSeparator, ',');
     EXPECT_EQ(FormatSettings.ThousandSeparator, '.');
