@@ -94,8 +94,12 @@ bool LinkTemporary(int fd, const QByteArray& target, QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray candidate = TemporaryName(target);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH) == 0) {
+        // Through /proc, which any process may use; else straight from the
+        // descriptor, which needs administrator rights.
+        bool linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && errno == EEXIST) continue;
+        linked = linked || ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH) == 0;
+        if (linked) {
             name = candidate;
             return true;
         }
@@ -119,15 +123,17 @@ void TakeOverOwnership(int fd, const struct stat& old) {
     (void)keptGroup;
 }
 
-// The new contents, the old file's owner, group and mode, all on the disk.
-// A file system that cannot sync at all (it says so with EINVAL) is taken
-// as it is; any other failure to sync may mean lost data.
+// The old file's owner, group and mode, then the new contents, all on the
+// disk. The mode comes first, so a named temporary of a private file is
+// never readable by others. A file system that cannot sync at all (it says
+// so with EINVAL) is taken as it is; any other failure to sync may mean lost
+// data.
 bool FillTemporary(int fd, const QByteArray& contents, const struct stat* old) {
-    if (!WriteAll(fd, contents)) return false;
     if (old) {
         TakeOverOwnership(fd, *old);
         if (::fchmod(fd, old->st_mode & 07777) != 0) return false;
     }
+    if (!WriteAll(fd, contents)) return false;
     return ::fsync(fd) == 0 || errno == EINVAL;
 }
 

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,42 @@ TEST_P(AtomicFile, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the replacement reported success";
     EXPECT_EQ(ReadFile(FPath), "old\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"file.ini"});
+}
+
+// A writer killed while it writes (here by SIGXFSZ, the file size limit's
+// signal) leaves nothing when its temporary has no name. A named one stays
+// behind, and is what the removal of leftovers finds once it is old enough.
+TEST_P(AtomicFile, AKilledWriterLeavesNothingOrALeftoverThatIsRemoved) {
+    WriteFile(FPath, "old\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{4096, 4096}, noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        Replace(FPath, std::string(3 * 4096, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed in its write";
+    EXPECT_EQ(ReadFile(FPath), "old\n");
+    std::vector<std::string> entries = Entries();
+    const bool unnamed = GetParam();
+    ASSERT_EQ(entries.size(), unnamed ? 1u : 2u);
+    if (unnamed) return;
+
+    const std::string leftover = FDir.filePath(QString::fromStdString(entries[1])).toStdString();
+    EXPECT_EQ(entries[1].size(), std::string("file.ini.XXXXXX").size());
+    vcl::RemoveLeftoverTemporaries(QString::fromStdString(FPath), 60);
+    EXPECT_EQ(Entries().size(), 2u) << "a young temporary may be another writer's";
+    timeval times[2] = {};
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 61;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(leftover.c_str(), times), 0);
+    vcl::RemoveLeftoverTemporaries(QString::fromStdString(FPath), 60);
     EXPECT_EQ(Entries(), std::vector<std::string>{"file.ini"});
 }
 
