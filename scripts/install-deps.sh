@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demonstration
-# program need, when any of them is missing. Uses sudo when not root.
+# program need, when any of them is missing, and generates the comma locale
+# de_DE.UTF-8 that the tests read. Uses sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth imagemagick x11-utils xdotool
   valgrind
   clang libclang-rt-14-dev
+  locales
 )
 
 missing=()
@@ -20,19 +22,40 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+have_comma_locale() { locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; }
+
+if [ ${#missing[@]} -eq 0 ] && have_comma_locale; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1; then
   sudo_cmd=(sudo)
-else
+elif [ ${#missing[@]} -gt 0 ]; then
   echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
   exit 1
+else
+  # The comma-locale test builds a locale of its own when the system has none.
+  echo "No sudo to generate the de_DE.UTF-8 locale; the tests build their own." >&2
+  exit 0
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The comma locale the tests read, listed in /etc/locale.gen so that a later
+# locale-gen keeps it.
+if ! have_comma_locale; then
+  echo "Generating the de_DE.UTF-8 locale"
+  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi

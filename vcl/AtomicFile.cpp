@@ -63,17 +63,20 @@ bool WriteAll(int fd, const QByteArray& contents) {
     return true;
 }
 
-// A temporary without a name in the folder, or, where the file system has
-// no such thing, one with a fresh name of the leftover pattern. The mode
-// given is that of a new file, less the process's umask.
-int CreateTemporary(const QByteArray& folder, const QByteArray& target, QByteArray& name) {
-    name.clear();
+// A temporary without a name in the folder, where the file system has such
+// a thing. The mode given is that of a new file, less the process's umask.
+int CreateUnnamedTemporary(const QByteArray& folder) {
 #ifdef O_TMPFILE
-    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (unnamed >= 0) return unnamed;
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
     (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
 #endif
+}
+
+// A temporary with a fresh name of the leftover pattern.
+int CreateNamedTemporary(const QByteArray& target, QByteArray& name) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray candidate = TemporaryName(target);
         const int fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -91,8 +94,12 @@ bool LinkTemporary(int fd, const QByteArray& target, QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray candidate = TemporaryName(target);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH) == 0) {
+        // Through /proc, which any process may use; else straight from the
+        // descriptor, which needs administrator rights.
+        bool linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && errno == EEXIST) continue;
+        linked = linked || ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH) == 0;
+        if (linked) {
             name = candidate;
             return true;
         }
@@ -114,6 +121,20 @@ void TakeOverOwnership(int fd, const struct stat& old) {
     // would make it.
     const int keptGroup = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     (void)keptGroup;
+}
+
+// The old file's owner, group and mode, then the new contents, all on the
+// disk. The mode comes first, so a named temporary of a private file is
+// never readable by others. A file system that cannot sync at all (it says
+// so with EINVAL) is taken as it is; any other failure to sync may mean lost
+// data.
+bool FillTemporary(int fd, const QByteArray& contents, const struct stat* old) {
+    if (old) {
+        TakeOverOwnership(fd, *old);
+        if (::fchmod(fd, old->st_mode & 07777) != 0) return false;
+    }
+    if (!WriteAll(fd, contents)) return false;
+    return ::fsync(fd) == 0 || errno == EINVAL;
 }
 
 }  // namespace
@@ -164,7 +185,7 @@ QString WriteTargetOf(const QString& path) {
     return info.absoluteFilePath();
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& contents) {
+bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFirst) {
     const QString targetPath = WriteTargetOf(path);
     const QByteArray target = Native(targetPath);
     const QByteArray folder = Native(QFileInfo(targetPath).absolutePath());
@@ -174,22 +195,28 @@ bool ReplaceFile(const QString& path, const QByteArray& contents) {
     if (!exists && errno != ENOENT) return false;
     if (exists && !S_ISREG(old.st_mode)) return false;
 
-    QByteArray name;
-    const TDescriptor fd(CreateTemporary(folder, target, name));
-    if (!fd.Valid()) return false;
-    auto fail = [&name] {
-        if (!name.isEmpty()) ::unlink(name.constData());
-        return false;
-    };
-    if (!WriteAll(fd.Get(), contents)) return fail();
-    if (exists) {
-        TakeOverOwnership(fd.Get(), old);
-        if (::fchmod(fd.Get(), old.st_mode & 07777) != 0) return fail();
+    // A temporary without a name first; where the file system cannot make
+    // or link one (no O_TMPFILE, no /proc), one with a name.
+    for (const bool unnamed : {true, false}) {
+        if (unnamed && !unnamedFirst) continue;
+        QByteArray name;
+        const TDescriptor fd(unnamed ? CreateUnnamedTemporary(folder) : CreateNamedTemporary(target, name));
+        if (!fd.Valid()) {
+            if (unnamed) continue;
+            return false;
+        }
+        if (!FillTemporary(fd.Get(), contents, exists ? &old : nullptr)) {
+            if (!name.isEmpty()) ::unlink(name.constData());
+            return false;
+        }
+        if (unnamed && !LinkTemporary(fd.Get(), target, name)) continue;
+        if (::rename(name.constData(), target.constData()) != 0) {
+            ::unlink(name.constData());
+            return false;
+        }
+        return true;
     }
-    if (::fsync(fd.Get()) != 0) return fail();
-    if (name.isEmpty() && !LinkTemporary(fd.Get(), target, name)) return false;
-    if (::rename(name.constData(), target.constData()) != 0) return fail();
-    return true;
+    return false;
 }
 
 void RemoveLeftoverTemporaries(const QString& path, int minAgeSeconds) {

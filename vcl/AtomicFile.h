@@ -32,8 +32,9 @@ TFileRead ReadRegularFile(const QString& path, std::size_t limit, QByteArray& co
 
 // Replaces the file at path (or creates it) with contents; false when the
 // system refused any step, in which case the file is as it was and no
-// temporary is left.
-bool ReplaceFile(const QString& path, const QByteArray& contents);
+// temporary is left. With unnamedFirst false it goes straight the way it
+// takes on file systems without unnamed temporaries: a named one.
+bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFirst = true);
 
 // The temporary that replaces the file at path is named "<file name>.XXXXXX"
 // (six letters or digits) while it is linked and not yet renamed, as Qt's

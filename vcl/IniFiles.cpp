@@ -38,9 +38,11 @@ constexpr int StaleLockMs = 30000;
 // this, every save for the next StaleLockMs would be refused.
 constexpr int EmptyLockStaleMs = 1000;
 constexpr int LockPollMs = 50;
-// A settings file is a few kilobytes; anything past this is not one, and
-// reading it would only cost memory.
+// A settings file is a few kilobytes; anything past these is not one, and
+// reading it would only cost memory. The line count is bounded too, since
+// each line costs about a hundred bytes of bookkeeping, however short it is.
 constexpr std::size_t MaxFileSize = 64u * 1024u * 1024u;
+constexpr std::size_t MaxLines = 1024u * 1024u;
 // A temporary of a killed writer is removed by the next save once it is
 // this old, so no other program's save in progress is ever taken for one.
 constexpr int LeftoverAgeSeconds = 60;
@@ -150,7 +152,8 @@ struct TImage {
     std::vector<TLine> Lines;
 };
 
-TImage Parse(const QByteArray& bytes) {
+// The file's lines; nothing when it has more than MaxLines of them.
+std::optional<TImage> Parse(const QByteArray& bytes) {
     TImage image;
     String text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t pos = 0;
@@ -174,6 +177,7 @@ TImage Parse(const QByteArray& bytes) {
             else if (text[crs] == '\n')
                 next = crs + 1;
         }
+        if (image.Lines.size() == MaxLines) return std::nullopt;
         image.Lines.push_back(ParseLine(text.substr(pos, end - pos)));
         pos = next;
     }
@@ -284,8 +288,8 @@ std::optional<QString> PathOf(const String& fileName) {
 }
 
 // Reads the whole file: an empty image when it does not exist, nothing when
-// it exists and is not a regular file of at most MaxFileSize bytes, or
-// cannot be read, or does not fit in memory.
+// it exists and is not a regular file of at most MaxFileSize bytes and
+// MaxLines lines, or cannot be read, or does not fit in memory.
 std::optional<TImage> ReadImage(const QString& path) {
     try {
         QByteArray bytes;
@@ -425,7 +429,9 @@ void TIniFile::UpdateFile() {
     const QByteArray after = Serialize(merged);
 
     if (after != before) {
-        if (!MayWrite(path) || !ReplaceFile(path, after)) state.Refuse();
+        // A file past the bounds would read back as empty: it is never written.
+        const bool readable = static_cast<std::size_t>(after.size()) <= MaxFileSize && merged.Lines.size() <= MaxLines;
+        if (!readable || !MayWrite(path) || !ReplaceFile(path, after)) state.Refuse();
     }
 
     state.Image = std::move(merged);

@@ -44,10 +44,12 @@
 //   that would read as a section header) is refused by WriteString with
 //   EIniFileException, so no value can add lines, keys or sections of its own
 //   to the file.
-// - Only a regular file of at most 64 MB is read. Anything else at the path
-//   (a folder, a named pipe, a device), a larger file, or a file that cannot
-//   be read (no read permission, not enough memory) reads as an empty file
-//   and is never replaced: UpdateFile refuses it. Reading never blocks.
+// - Only a regular file of at most 64 MB and 1,048,576 lines is read.
+//   Anything else at the path (a folder, a named pipe, a device), a larger
+//   file, or a file that cannot be read (no read permission, not enough
+//   memory) reads as an empty file and is never replaced: UpdateFile refuses
+//   it. Reading never blocks. A save that would make the file pass either
+//   bound is refused, so every file written reads back.
 // - UpdateFile writes only when the edits change the file's text; when they
 //   do not (the same values written again, or no edits), the file is left as
 //   it is, line endings included.

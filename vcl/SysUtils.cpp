@@ -446,7 +446,7 @@ bool ParseInteger(const String& s, Integer& result) {
     if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
 
     int base = 10;
-    if (i < n && s[i] == '$') {
+    if (i < n && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
         base = 16;
         ++i;
     } else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
@@ -454,7 +454,11 @@ bool ParseInteger(const String& s, Integer& result) {
         i += 2;
     }
 
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    // Hexadecimal digits spell a 32-bit pattern, so the whole unsigned range
+    // is theirs; decimal numbers must fit the signed one.
+    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu
+                                : negative  ? std::uint64_t{1} << 31
+                                            : (std::uint64_t{1} << 31) - 1;
     std::uint64_t value = 0;
     const std::size_t firstDigit = i;
     for (; i < n; ++i) {
@@ -472,7 +476,8 @@ bool ParseInteger(const String& s, Integer& result) {
         if (value > limit) return false;
     }
     if (i == firstDigit) return false;
-    result = negative ? static_cast<Integer>(-static_cast<std::int64_t>(value)) : static_cast<Integer>(value);
+    const auto pattern = static_cast<std::uint32_t>(negative ? 0u - value : value);
+    result = static_cast<Integer>(pattern);
     return true;
 }
 
@@ -632,8 +637,14 @@ String IntToStr(Int64 value) {
     return String(buffer, result.ptr);
 }
 
-// A negative value shows its 64-bit pattern. The digit count is held to the
-// same bound as a format width.
+// A negative value shows its two's complement pattern in the width of its
+// type. The digit count is held to the same bound as a format width.
+String IntToHex(Integer value, int digits) {
+    String text = UnsignedToText(static_cast<std::uint32_t>(value), 16);
+    PadWithZeros(text, digits < MaxFormatWidth ? digits : MaxFormatWidth);
+    return text;
+}
+
 String IntToHex(Int64 value, int digits) {
     String text = UnsignedToText(static_cast<std::uint64_t>(value), 16);
     PadWithZeros(text, digits < MaxFormatWidth ? digits : MaxFormatWidth);

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <type_traits>
 
 #include "vcl/System.h"
 
@@ -90,7 +91,23 @@ int CompareText(const String& a, const String& b);
 bool SameText(const String& a, const String& b);
 
 String IntToStr(Int64 value);
+// Hexadecimal digits, upper case, at least digits of them: an Integer shows
+// its 32-bit pattern (-30 is "FFFFFFE2"), an Int64 its 64-bit pattern. Other
+// integer types go by their size.
+String IntToHex(Integer value, int digits);
 String IntToHex(Int64 value, int digits);
+template <typename T>
+    requires std::is_integral_v<T> && (!std::is_same_v<T, Integer>) && (!std::is_same_v<T, Int64>)
+String IntToHex(T value, int digits) {
+    if constexpr (sizeof(T) <= sizeof(Integer))
+        return IntToHex(static_cast<Integer>(value), digits);
+    else
+        return IntToHex(static_cast<Int64>(value), digits);
+}
+// Decimal, or hexadecimal after "$", "0x", "0X", "x" or "X", with an
+// optional sign and leading blanks. A hexadecimal number up to $FFFFFFFF is
+// a 32-bit pattern: above MaxInt it wraps to the negative value ("$FFFFFFE2"
+// is -30), and a minus sign negates the pattern in 32 bits.
 Integer StrToInt(const String& s);
 Integer StrToIntDef(const String& s, Integer defaultValue);
 double StrToFloat(const String& s);

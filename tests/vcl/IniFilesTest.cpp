@@ -784,6 +784,7 @@ TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
              WriteFile(FPath, "[S]\nk=v\n");
              ASSERT_EQ(::truncate(FPath.c_str(), 64 * 1024 * 1024 + 1), 0);
          }},
+        {"a file of more than 1,048,576 lines", [&] { WriteFile(FPath, "[S]\nk=v\n" + String(1048575, '\n')); }},
     };
     const String refusal = "Unable to write to " + FPath;
     for (const TCase& c : cases) {
@@ -817,6 +818,42 @@ TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
         const Names entries = Entries();
         EXPECT_EQ(std::count(entries.begin(), entries.end(), "settings.ini.lock"), 0);
         ::unlink(FPath.c_str());
+    }
+}
+
+// Both bounds on what is read include the limit itself, and a save never
+// writes a file past them, which would read back as empty.
+TEST_F(IniFileTest, FilesUpToTheBoundsAreReadAndNoSaveGoesPastThem) {
+    const int Size = 64 * 1024 * 1024;
+    const int Lines = 1048576;
+    const struct {
+        const char* Name;
+        std::function<void()> Make;
+    } cases[] = {
+        {"64 MB",
+         [&] {
+             WriteFile(FPath, "[S]\nk=v\n");
+             ASSERT_EQ(::truncate(FPath.c_str(), Size), 0);
+             const int fd = ::open(FPath.c_str(), O_WRONLY);
+             ASSERT_EQ(::pwrite(fd, "\n", 1, Size - 1), 1);
+             ::close(fd);
+         }},
+        {"1,048,576 lines", [&] { WriteFile(FPath, "[S]\nk=v\n" + String(Lines - 2, '\n')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString("S", "k", "missing"), "v");
+        ini.WriteString("S", "k", "w");
+        ini.UpdateFile();
+        EXPECT_EQ(TIniFile(FPath).ReadString("S", "k", "missing"), "w");
+
+        const struct stat before = StatOf(FPath);
+        ini.WriteString("S", "j", "one line more");
+        EXPECT_EQ(RefusalOf(ini), "Unable to write to " + FPath);
+        EXPECT_EQ(StatOf(FPath).st_ino, before.st_ino);
+        EXPECT_EQ(StatOf(FPath).st_size, before.st_size);
     }
 }
 

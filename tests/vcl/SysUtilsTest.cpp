@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <locale.h>
 #include <optional>
@@ -437,6 +438,16 @@ TEST(SysUtilsConvert, StrToIntAccepts) {
         {"$7FFFFFFF", 2147483647},             {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<Integer>::min()},
         {"-$80000000", std::numeric_limits<Integer>::min()},
+        // Every prefix the run-time library takes for hexadecimal.
+        {"x1F", 31},        {"X1f", 31},       {"-x10", -16},    {"+X10", 16},
+        {"  $1f", 31},      {"-0x10", -16},    {"$0000000001", 1},
+        // Hexadecimal spells a 32-bit pattern: above MaxInt it wraps.
+        {"$FFFFFFE2", -30},
+        {"$FFFFFFFF", -1},  {"0xFFFFFFFF", -1}, {"xFFFFFFFF", -1},
+        {"$80000000", std::numeric_limits<Integer>::min()},
+        {"$80000001", -2147483647},
+        // A minus sign negates the pattern in 32 bits, as the library does.
+        {"-$FFFFFFFF", 1},  {"-$80000001", 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -448,8 +459,9 @@ TEST(SysUtilsConvert, StrToIntAccepts) {
 TEST(SysUtilsConvert, StrToIntRejects) {
     const char* cases[] = {
         "", " ", "-", "+", "1.5", "1.", "1.-1", "0.1.2", "12a", "a12", "12 ", "1 2",
-        "2147483648", "-2147483649", "99999999999999999999", "$", "0x", "$80000000",
-        "$100000000", "0x-1", "$G", "1e3", "--1", "\t1",
+        "2147483648", "-2147483649", "99999999999999999999", "$", "0x", "x", "X", "-x",
+        "$100000000", "0x100000000", "x1FFFFFFFF", "-$100000000", "0x-1", "x-1", "$G", "xG", "xx1", "0xx1",
+        "$x1", "x$1", "$ 1", "x 1", "1e3", "--1", "\t1", "1x", "0X",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -526,7 +538,43 @@ TEST(SysUtilsText, IntegersToText) {
     EXPECT_EQ(IntToHex(255, 4), "00FF");
     EXPECT_EQ(IntToHex(0x1234, 2), "1234");
     EXPECT_EQ(IntToHex(0, 0), "0");
-    EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
+}
+
+TEST(SysUtilsConvert, IntToHexShowsThePatternOfItsType) {
+    const struct {
+        Int64 value;
+        bool wide;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {-30, false, 1, "FFFFFFE2"},
+        {-30, false, 8, "FFFFFFE2"},
+        {-1, false, 2, "FFFFFFFF"},
+        {-1, false, 12, "0000FFFFFFFF"},
+        {std::numeric_limits<Integer>::min(), false, 0, "80000000"},
+        {std::numeric_limits<Integer>::max(), false, 0, "7FFFFFFF"},
+        {255, false, 4, "00FF"},
+        {-30, true, 1, "FFFFFFFFFFFFFFE2"},
+        {-1, true, 2, "FFFFFFFFFFFFFFFF"},
+        {0x123456789A, true, 0, "123456789A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.wide)
+            EXPECT_EQ(IntToHex(c.value, c.digits), c.text);
+        else
+            EXPECT_EQ(IntToHex(static_cast<Integer>(c.value), c.digits), c.text);
+    }
+    // Other integer types go by their size.
+    EXPECT_EQ(IntToHex(0xFFFFFFE2u, 0), "FFFFFFE2");
+    EXPECT_EQ(IntToHex(static_cast<short>(-30), 0), "FFFFFFE2");
+    EXPECT_EQ(IntToHex(-30LL, 0), "FFFFFFFFFFFFFFE2");
+    EXPECT_EQ(IntToHex(std::uint64_t{1} << 63, 0), "8000000000000000");
+    // What IntToHex writes, StrToInt reads back.
+    const Integer roundTrips[] = {-30, -1, 0, 1, std::numeric_limits<Integer>::min(),
+                                  std::numeric_limits<Integer>::max()};
+    for (const Integer value : roundTrips)
+        EXPECT_EQ(StrToInt("$" + IntToHex(value, 8)), value);
 }
 
 TEST(SysUtilsFiles, ChangeFileExtLooksOnlyAtTheFileName) {
@@ -644,13 +692,29 @@ protected:
     void SetUp() override {
         SysUtilsLocale::SetUp();
         if (const char* value = std::getenv("LC_ALL")) FSavedLcAll = value;
+        if (const char* value = std::getenv("LOCPATH")) FSavedLocPath = value;
     }
     void TearDown() override {
-        if (FSavedLcAll)
-            setenv("LC_ALL", FSavedLcAll->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
+        Restore("LC_ALL", FSavedLcAll);
+        Restore("LOCPATH", FSavedLocPath);
+        if (!FOwnLocales.empty()) std::filesystem::remove_all(FOwnLocales);
         SysUtilsLocale::TearDown();
+    }
+    // The system's locale of that name where it is installed (the install
+    // script generates de_DE.UTF-8); else one built here from the system's
+    // locale sources with localedef, found through LOCPATH, so the test
+    // runs on a machine that never generated it.
+    bool ProvideLocale(const char* name, const char* source) {
+        if (LocaleInstalled(name)) return true;
+        char folder[] = "/tmp/vcl-locales-XXXXXX";
+        if (!mkdtemp(folder)) return false;
+        FOwnLocales = folder;
+        const std::string command = std::string("localedef -i ") + source + " -f UTF-8 " + FOwnLocales + "/" + name +
+                                    " >/dev/null 2>&1";
+        // localedef reports warnings in its exit code; the locale is made all the same.
+        (void)std::system(command.c_str());
+        setenv("LOCPATH", FOwnLocales.c_str(), 1);
+        return LocaleInstalled(name);
     }
     static bool LocaleInstalled(const char* name) {
         locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
@@ -666,7 +730,15 @@ protected:
     }
 
 private:
+    static void Restore(const char* variable, const std::optional<std::string>& value) {
+        if (value)
+            setenv(variable, value->c_str(), 1);
+        else
+            unsetenv(variable);
+    }
     std::optional<std::string> FSavedLcAll;
+    std::optional<std::string> FSavedLocPath;
+    std::string FOwnLocales;
 };
 
 }  // namespace
@@ -684,7 +756,8 @@ TEST_F(SysUtilsLocaleEnvironment, FallsBackWhenTheLocaleIsMissing) {
 }
 
 TEST_F(SysUtilsLocaleEnvironment, ReadsACommaLocale) {
-    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    ASSERT_TRUE(ProvideLocale("de_DE.UTF-8", "de_DE"))
+        << "de_DE.UTF-8 is neither installed nor buildable with localedef (Debian package locales)";
     ReadUnder("de_DE.UTF-8");
     EXPECT_EQ(FormatSettings.DecimalSeparator, ',');
     EXPECT_EQ(FormatSettings.ThousandSeparator, '.');
