@@ -117,6 +117,34 @@ run("outside_widgets" ${headless} "${build}/outside_widgets")
 expect_output("outside_widgets"
   "Corvane 1.0.0\nthe area follows the window\nthe cell paints: yes\noptions dialog: Options\n")
 
+# The examples, each its own project against the installed tree: they end
+# when their window closes (here by themselves after five samples), save
+# the settings file, and say nothing on the way out.
+file(MAKE_DIRECTORY "${WORK_DIR}/runtime")
+file(CHMOD "${WORK_DIR}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+foreach(example host:CorvaneHost qt-widget:CorvaneQtHost)
+  string(REPLACE ":" ";" example "${example}")
+  list(GET example 0 dir)
+  list(GET example 1 program)
+  set(example_build "${WORK_DIR}/example-${dir}")
+  run("configuring examples/${dir}" ${CMAKE_COMMAND} -S "${EXAMPLES_DIR}/${dir}" -B "${example_build}"
+    -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}")
+  run("building examples/${dir}" ${CMAKE_COMMAND} --build "${example_build}")
+  run("${program}" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "XDG_RUNTIME_DIR=${WORK_DIR}/runtime"
+    "${example_build}/${program}" 5)
+  # The offscreen platform's own remark about window sizes is no warning
+  # of the program's.
+  string(REPLACE "This plugin does not support propagateSizeHints()\n" "" said "${run_error}")
+  if(NOT run_output STREQUAL "" OR NOT said STREQUAL "")
+    message(FATAL_ERROR "${program} printed\n${run_output}${run_error}")
+  endif()
+  file(READ "${example_build}/${program}.ini" saved)
+  if(NOT saved MATCHES "\\[Area1\\]\r?\nItems=0\\.1" OR NOT saved MATCHES "Options1=" OR NOT saved MATCHES "Colors=")
+    message(FATAL_ERROR "${program} saved\n${saved}")
+  endif()
+endforeach()
+
 # The Designer plugin loads from the installed tree, with the path the
 # README gives to Designer.
 run("the installed plugin" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
