@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize bench clean fuzz
+.PHONY: all deps build run test sanitize bench clean fuzz package docs
 
 all: build
 
@@ -52,6 +52,16 @@ fuzz: deps
 	    || { tail -n 60 $(FUZZ_BUILD)/fuzz/$$t.log; exit 1; }; \
 	  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_BUILD)/fuzz/$$t.log || true; \
 	done
+
+# The Debian package of the installed tree (CPack), in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
+
+# The API reference of the public headers (Doxygen), in $(BUILD)/docs/api/html;
+# a Doxygen warning fails it.
+docs: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target docs
 
 bench: build
 	$(BUILD)/bench/corvane_bench

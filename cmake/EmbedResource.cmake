@@ -1,6 +1,8 @@
 # Turns one file into a C++ source that holds it as a resource record in
 # the section "vcl_resources" (see vcl/Resources.h). Run with -P:
 #   cmake -DINPUT=file -DOUTPUT=out.cpp -DTYPE=FORM -DNAME=TFORM1 -P EmbedResource.cmake
+# With -DLIBRARY=name the record is one a static library carries (see
+# vcl_add_library_resource in VclResources.cmake).
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hexlen)
 math(EXPR size "${hexlen} / 2")
@@ -36,7 +38,24 @@ foreach(i RANGE 1 ${pad})
   endif()
 endforeach()
 string(MAKE_C_IDENTIFIER "${TYPE}_${NAME}" ident)
-file(WRITE "${OUTPUT}" "// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n"
-  "__attribute__((section(\"vcl_resources\"), used, aligned(8)))\n"
-  "extern const std::uint8_t vcl_resource_${ident}[] = {\n"
-  "'V','R','S','C',${typelenb}${typeb}${namelenb}${nameb}${sizeb}\n${datab}\n${padb}};\n")
+set(record "'V','R','S','C',${typelenb}${typeb}${namelenb}${nameb}${sizeb}\n${datab}\n${padb}")
+if(NOT LIBRARY)
+  file(WRITE "${OUTPUT}" "// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n"
+    "__attribute__((section(\"vcl_resources\"), used, aligned(8)))\n"
+    "extern const std::uint8_t vcl_resource_${ident}[] = {\n${record}};\n")
+else()
+  # A resource of a static library: outside the section, registered by its
+  # own start-up code, and pulled into every program by the anchor symbol
+  # that the library's users are linked to require.
+  string(MAKE_C_IDENTIFIER "${LIBRARY}" libident)
+  file(WRITE "${OUTPUT}" "// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n"
+    "#include \"vcl/Resources.h\"\n"
+    "extern \"C\" const char vcl_library_resource_${libident}_${ident} = 0;\n"
+    "namespace {\n"
+    "alignas(8) const std::uint8_t record[] = {\n${record}};\n"
+    "struct RegisterRecord {\n"
+    "    RegisterRecord() { vcl::RegisterModuleResources(record, record + sizeof record, \"${LIBRARY}\"); }\n"
+    "    ~RegisterRecord() { vcl::UnregisterModuleResources(record); }\n"
+    "} registerRecord;\n"
+    "}  // namespace\n")
+endif()

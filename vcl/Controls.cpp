@@ -64,6 +64,10 @@ TControl::~TControl() {
     Destroying();
     SetPopupMenu(nullptr);
     if (FParent) FParent->RemoveControl(this);
+    QObject::disconnect(FForeignParentWatch);
+    if (FParentWindow) FParentWindow->removeEventFilter(this);
+    FParentWindow = nullptr;
+    FForeignParent = nullptr;
     if (FWidget) {
         FWidget->removeEventFilter(this);
         delete FWidget;
@@ -148,7 +152,7 @@ void TControl::SetAlign(TAlign align) {
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
     FVisible = visible;
-    if (FWidget && (FParent || FWidget->isWindow())) FWidget->setVisible(visible);
+    if (FWidget && (FParent || FWidget->isWindow() || HasForeignParent())) FWidget->setVisible(visible);
     if (FParent && FAlign != alNone) FParent->Realign();
 }
 
@@ -302,7 +306,7 @@ void TControl::Update() {
 void TControl::Show() {
     FVisible = true;
     if (!FWidget) return;
-    if (FWidget->isWindow() || FParent) FWidget->show();
+    if (FWidget->isWindow() || FParent || HasForeignParent()) FWidget->show();
     if (FParent && FAlign != alNone) FParent->Realign();
 }
 
@@ -315,9 +319,61 @@ void TControl::BringToFront() {
     if (FWidget) FWidget->raise();
 }
 
+bool TControl::HasForeignParent() const { return !FParent && FWidget && FWidget->parentWidget(); }
+
+// Called whenever the widget changes parent. A Qt parent deletes its children
+// in its destructor, after it has emitted destroyed(); the control takes its
+// widget back at that signal, so the widget is never freed behind its back.
+void TControl::WatchForeignParent() {
+    QWidget* foreign = HasForeignParent() ? FWidget->parentWidget() : nullptr;
+    if (foreign == FForeignParent) return;
+    QObject::disconnect(FForeignParentWatch);
+    FForeignParentWatch = {};
+    FForeignParent = foreign;
+    if (FParentWindow && FParentWindow != foreign) {
+        FParentWindow->removeEventFilter(this);
+        FParentWindow = nullptr;
+    }
+    if (!foreign) return;
+    FForeignParentWatch = QObject::connect(foreign, &QObject::destroyed, this, [this] { ForeignParentDestroyed(); });
+    // A layout or setParent does not show a widget that vcl hid when it was
+    // made; the control's own Visible decides.
+    FWidget->setVisible(FVisible);
+}
+
+void TControl::ForeignParentDestroyed() {
+    QObject::disconnect(FForeignParentWatch);
+    FForeignParentWatch = {};
+    FForeignParent = nullptr;
+    if (FParentWindow) {
+        FParentWindow->removeEventFilter(this);
+        FParentWindow = nullptr;
+    }
+    if (!FWidget) return;
+    FWidget->hide();
+    FWidget->setParent(nullptr);
+}
+
+// Qt placed the widget (a layout, the parent window's size): the bounds are
+// what Qt gave it, the children are aligned in it and OnResize runs.
+void TControl::ForeignGeometryChanged() {
+    const QRect g = FWidget->geometry();
+    if (g.x() == FLeft && g.y() == FTop && g.width() == FWidth && g.height() == FHeight) return;
+    SetBoundsCore(g.x(), g.y(), g.width(), g.height(), false);
+}
+
 bool TControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched && watched == FParentWindow && FWidget && event->type() == QEvent::Resize) {
+        FWidget->setGeometry(FParentWindow->rect());
+        return false;
+    }
     if (watched != FWidget || !FWidget) return false;
     if (event->type() == QEvent::Paint) FPaintPending = false;
+    if (event->type() == QEvent::ParentChange) WatchForeignParent();
+    // Qt drops the input of a disabled widget (its own, or its parent's
+    // being disabled) in the widget's handling, after the filters; a
+    // disabled control takes none either.
+    if (event->isInputEvent() && !FWidget->isEnabled()) return false;
     // A control on its way out (its form's OnDestroy has run) takes no more
     // events from the platform.
     if (ComponentState().Contains(csDestroying)) return false;
@@ -329,6 +385,20 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
     TPlatformScope scope;
     bool consumed = false;
     PlatformCall([&] {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+                if (HasForeignParent()) ForeignGeometryChanged();
+                break;
+            case QEvent::EnabledChange:
+                // A Qt parent that is disabled or enabled again changes how
+                // the control looks.
+                if (HasForeignParent()) EnabledChanged();
+                break;
+            default:
+                break;
+        }
         consumed = WidgetEvent(event);
         if (!consumed) {
             static_cast<QObject*>(watched)->event(event);
@@ -407,6 +477,7 @@ TControl* TWinControl::Controls(Integer index) const {
 
 void TWinControl::InsertControl(TControl* control) {
     if (!control || control->FParent == this) return;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->SetParentWindow(nullptr);
     FControls.push_back(control);
     control->FParent = this;
     if (control->FWidget && Widget()) {
@@ -438,6 +509,29 @@ void TWinControl::RemoveControl(TControl* control) {
 }
 
 void TWinControl::ChildrenChanged() {}
+
+void TWinControl::SetParentWindow(QWidget* window) {
+    if (window == FParentWindow) return;
+    if (window && Parent()) Parent()->RemoveControl(this);
+    if (FParentWindow) FParentWindow->removeEventFilter(this);
+    FParentWindow = nullptr;
+    QWidget* w = Widget();
+    if (!w) return;
+    if (!window) {
+        if (HasForeignParent()) {
+            w->hide();
+            w->setParent(nullptr);
+        }
+        return;
+    }
+    w->setParent(window);
+    WatchForeignParent();
+    FParentWindow = window;
+    window->installEventFilter(this);
+    w->setGeometry(window->rect());
+    ForeignGeometryChanged();
+    w->setVisible(Visible());
+}
 
 void TWinControl::SetBorderWidth(Integer width) {
     width = std::max(width, 0);

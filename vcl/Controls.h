@@ -167,7 +167,9 @@ public:
     // Text direction flags for DrawText; left to right here.
     UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
 
-    // The widget this control stands on (internal to the vcl layer).
+    // The widget this control stands on. A Qt program may put it into a
+    // layout or give it a parent widget of its own (see "Living in a Qt
+    // widget" at TWinControl); the control keeps owning it.
     QWidget* Widget() const { return FWidget; }
 
 protected:
@@ -198,6 +200,11 @@ protected:
 
 private:
     void SetBoundsCore(Integer left, Integer top, Integer width, Integer height, bool requestAlign);
+    // A widget whose parent is a Qt widget rather than a vcl control.
+    bool HasForeignParent() const;
+    void WatchForeignParent();
+    void ForeignParentDestroyed();
+    void ForeignGeometryChanged();
     void ParentColorChanged();
     void ParentFontChanged();
     void ParentShowHintChanged();
@@ -225,10 +232,28 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     bool FPressed = false;
     bool FPaintPending = false;
+    // The Qt widget the control's widget was last seen in, when that is not
+    // a vcl control's, and the parent window set by SetParentWindow.
+    QWidget* FForeignParent = nullptr;
+    QMetaObject::Connection FForeignParentWatch;
+    QWidget* FParentWindow = nullptr;
 
     friend class ControlEventBridge;
 };
 
+// Living in a Qt widget. A control without a vcl Parent may sit in a widget
+// of a Qt program in two ways:
+// - SetParentWindow(widget): the control's widget becomes a child of that
+//   widget and always fills it.
+// - The program puts Widget() into a QLayout, or gives it a parent with
+//   QWidget::setParent: Qt places it.
+// Either way the control follows the geometry Qt gives its widget (Left, Top,
+// Width and Height read it, the children are aligned again, OnResize runs),
+// shows when its Qt parent shows unless Visible is false, and takes no input
+// while its Qt parent is disabled. The control keeps owning its widget: when
+// the Qt parent is destroyed first, the widget is taken out of it beforehand
+// and the control lives on, hidden, until its owner frees it. Freeing the
+// control takes its widget out of the Qt parent.
 class TWinControl : public TControl {
     Q_OBJECT
 public:
@@ -236,6 +261,11 @@ public:
     // it. Without one the control gets a plain widget.
     explicit TWinControl(TComponent* owner, QWidget* widget = nullptr);
     ~TWinControl() override;
+
+    // The Qt widget this control fills when it has no vcl Parent; nullptr
+    // for none. Setting a Parent clears it, and setting it clears Parent.
+    QWidget* ParentWindow() const { return FParentWindow; }
+    void SetParentWindow(QWidget* window);
 
     Integer ControlCount() const { return static_cast<Integer>(FControls.size()); }
     TControl* Controls(Integer index) const;

@@ -194,7 +194,12 @@ void TBevel::Paint() {
 // TTimer
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), FTimer(new QTimer(this)) {
-    QObject::connect(FTimer, &QTimer::timeout, this, [this] { Timer(); });
+    // A tick is the platform calling in, in the program's own application
+    // object or in one a Qt host made.
+    QObject::connect(FTimer, &QTimer::timeout, this, [this] {
+        TPlatformScope scope;
+        PlatformCall([this] { Timer(); });
+    });
 }
 
 TTimer::~TTimer() {

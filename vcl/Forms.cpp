@@ -503,6 +503,7 @@ void TForm::Close() {
         case caNone:
             break;
     }
+    if (Application && action != caMinimize) Application->FormClosed(this);
 }
 
 void TForm::Release() { deleteLater(); }
@@ -720,12 +721,27 @@ void TApplication::Run() {
         Finalize();
         return;
     }
+    // With a main form, its closing ends the loop; without one, closing the
+    // last window does, as it does in any Qt program.
     const bool quitOnLast = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(FMainForm == nullptr);
+    FRunning = true;
     if (FMainForm) FMainForm->Show();
     if (!FTerminated) QApplication::exec();
+    FRunning = false;
     QApplication::setQuitOnLastWindowClosed(quitOnLast);
     Finalize();
+}
+
+void TApplication::FormClosed(TForm* closed) {
+    // A form hides rather than closes, which the platform does not count as
+    // its last window closing; without a main form the loop ends here.
+    if (!FRunning || FMainForm || FTerminated) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != closed->Widget() && window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen) &&
+            window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup)
+            return;
+    Terminate();
 }
 
 void TApplication::Terminate() {

@@ -374,8 +374,12 @@ public:
     TForm* MainForm() const { return FMainForm; }
 
     // Shows the main form and runs the message loop until Terminate or the
-    // main form closes; then frees the forms (their OnDestroy runs) and, if
-    // Initialize started it, the platform's application object.
+    // main form closes (without a main form: until the last window closes);
+    // then frees the forms (their OnDestroy runs) and, if Initialize started
+    // it, the platform's application object: windows the program keeps
+    // must be owned by the application or by a form, or be freed before
+    // Run returns. A Qt program that made its own QApplication and runs its
+    // own loop does not call Run at all.
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
@@ -406,11 +410,16 @@ protected:
 private:
     void FormCreated(TComponent* form);
     void FreeForms();
+    // A form closed by Close: without a main form, Run ends with the last
+    // window.
+    void FormClosed(TForm* closed);
+    friend class TForm;
 
     std::unique_ptr<QApplication> FApp;
     TForm* FMainForm = nullptr;
     String FTitle;
     bool FTerminated = false;
+    bool FRunning = false;
 };
 
 // The one application object, created before main and freed at exit.

@@ -240,7 +240,12 @@ void TButton::SetDefault(bool value) {
         FDefaultKey = new QShortcut(Button());
         FDefaultKey->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
         FDefaultKey->setContext(Qt::WindowShortcut);
-        QObject::connect(FDefaultKey, &QShortcut::activated, this, [this] { DefaultKeyPressed(); });
+        // Shortcuts are delivered to the shortcut, not to a control's
+        // widget: the platform calls in here.
+        QObject::connect(FDefaultKey, &QShortcut::activated, this, [this] {
+            TPlatformScope scope;
+            PlatformCall([this] { DefaultKeyPressed(); });
+        });
     } else if (!value && FDefaultKey) {
         delete FDefaultKey;
         FDefaultKey = nullptr;
@@ -252,7 +257,10 @@ void TButton::SetCancel(bool value) {
     if (value && !FCancelKey) {
         FCancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), Button());
         FCancelKey->setContext(Qt::WindowShortcut);
-        QObject::connect(FCancelKey, &QShortcut::activated, this, [this] { Button()->click(); });
+        QObject::connect(FCancelKey, &QShortcut::activated, this, [this] {
+            TPlatformScope scope;
+            PlatformCall([this] { Button()->click(); });
+        });
     } else if (!value && FCancelKey) {
         delete FCancelKey;
         FCancelKey = nullptr;

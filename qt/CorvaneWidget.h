@@ -1,0 +1,95 @@
+// CorvaneWidget: a Corvane area as a Qt widget, for Qt Widgets programs and
+// Qt Designer.
+//
+//   auto* data = new untCorvane::TValueData(nullptr);   // the host's model
+//   data->AddItem(1, "Load", "Processor load in per cent", "%3.0f");
+//   auto* view = new CorvaneWidget;                    // in any layout
+//   layout->addWidget(view);
+//   view->setData(data);
+//   view->area()->AddCellAt(0, 1);
+//   data->SetData(1, 42.0);                            // the cell repaints
+//
+// The widget holds one TCorvane area that always fills it; the area follows
+// every resize the layout gives the widget, shows its context menu, opens
+// the options dialog on a double click and saves its layout through
+// area()->SaveItems() as any area does.
+//
+// Ownership: the widget owns its area (never delete area() yourself); the
+// host owns the data component. Either may be destroyed first: destroying
+// the data component unbinds the area (data() becomes nullptr and the cells
+// show their background), destroying the widget unbinds its area from the
+// data component. A parent widget destroying the CorvaneWidget is the same
+// as deleting it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace untCorvane {
+class TCorvane;
+class TValueData;
+}  // namespace untCorvane
+namespace vcl {
+class TComponent;
+}  // namespace vcl
+
+class CorvaneWidgetPlugin;
+
+class CorvaneWidget : public QWidget {
+    Q_OBJECT
+    // The area's section of the settings file.
+    Q_PROPERTY(QString iniSection READ iniSection WRITE setIniSection)
+    Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner)
+    Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter)
+    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
+
+public:
+    // The area's bevels and border, named as the VCL names them.
+    enum BevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+    Q_ENUM(BevelCut)
+    enum BorderStyle { bsNone, bsSingle };
+    Q_ENUM(BorderStyle)
+
+    explicit CorvaneWidget(QWidget* parent = nullptr);
+    ~CorvaneWidget() override;
+
+    // The area the widget holds, for everything else an area does (rows,
+    // cells, saving and restoring its layout).
+    untCorvane::TCorvane* area() const;
+    // Binds the area to a data component of the host's, or unbinds it.
+    void setData(untCorvane::TValueData* data);
+    untCorvane::TValueData* data() const;
+
+    QString iniSection() const;
+    void setIniSection(const QString& section);
+    BevelCut bevelInner() const;
+    void setBevelInner(BevelCut bevel);
+    BevelCut bevelOuter() const;
+    void setBevelOuter(BevelCut bevel);
+    int bevelWidth() const;
+    void setBevelWidth(int width);
+    BorderStyle borderStyle() const;
+    void setBorderStyle(BorderStyle style);
+    int borderWidth() const;
+    void setBorderWidth(int width);
+
+    // Room for the area's rows and cells (at least one cell): 200 x 120
+    // pixels a cell preferred, 48 x 32 at the least, plus bevels and border.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    // Qt Designer's plugin makes widgets whose area is in design state: no
+    // caption of its own and no context menu, as in the VCL designer.
+    CorvaneWidget(QWidget* parent, bool designing);
+    friend class CorvaneWidgetPlugin;
+
+    QSize ForCells(int cellWidth, int cellHeight) const;
+
+    // Owns the area in design state; nullptr otherwise.
+    vcl::TComponent* FDesignRoot = nullptr;
+    QPointer<untCorvane::TCorvane> FArea;
+};
