@@ -4,6 +4,7 @@
 
 #include "components/LayoutLimits.h"
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
@@ -48,6 +49,7 @@ Integer RowIndexOf(const String& text) {
 // TValueData
 
 void TValueData::SaveColors() {
+    CheckMainThread("TValueData::SaveColors");
     TIniFile ini(SettingsFileName());
     ini.WriteString(FIniSection, "Colors",
                     Format("%d %d %d %d %d %d %d",
@@ -57,6 +59,7 @@ void TValueData::SaveColors() {
 }
 
 void TValueData::RestoreColors() {
+    CheckMainThread("TValueData::RestoreColors");
     TIniFile ini(SettingsFileName());
     String value = ini.ReadString(FIniSection, "Colors", "") + " ";
     TColor* const palette[] = {&FBarLeftColor,      &FBarRightColor,    &FBarGridColor,   &FBarAvgColor,
@@ -75,6 +78,7 @@ void TValueData::RestoreColors() {
 }
 
 void TValueData::SaveOptions() {
+    CheckMainThread("TValueData::SaveOptions");
     TIniFile ini(SettingsFileName());
     for (Integer index = 1; index <= CountItems(); ++index) {
         const TValueItem item = GetItem(IndexToID(index));
@@ -93,6 +97,7 @@ void TValueData::SaveOptions() {
 }
 
 void TValueData::RestoreOptions() {
+    CheckMainThread("TValueData::RestoreOptions");
     TIniFile ini(SettingsFileName());
     for (Integer index = 1; index <= CountItems(); ++index) {
         const Integer ID = IndexToID(index);
@@ -118,6 +123,7 @@ void TValueData::RestoreOptions() {
 // TCorvane
 
 void TCorvane::SaveItems() {
+    CheckMainThread("TCorvane::SaveItems");
     String text;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
@@ -129,6 +135,7 @@ void TCorvane::SaveItems() {
 }
 
 void TCorvane::RestoreItems() {
+    CheckMainThread("TCorvane::RestoreItems");
     String value;
     {
         TIniFile ini(SettingsFileName());

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth imagemagick x11-utils xdotool
   valgrind
   clang libclang-rt-14-dev
+  libtsan2
 )
 
 missing=()
