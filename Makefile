@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize tsan bench clean fuzz
+.PHONY: all deps build run test sanitize tsan sysmon bench clean fuzz
 
 all: build
 
@@ -23,6 +23,12 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target CorvaneShow
 	$(BUILD)/demo/CorvaneShow
 
+# Starts CorvaneSysmon, the system monitor; SYSMON_ARGS go to it (for
+# example SYSMON_ARGS="--interval 2").
+sysmon: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target CorvaneSysmon
+	$(BUILD)/examples/sysmon/CorvaneSysmon $(SYSMON_ARGS)
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -37,13 +43,14 @@ sanitize: deps
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The threaded tests (several feeding threads, areas bound, the options
-# dialog open, data freed after its feeders stopped) under ThreadSanitizer;
+# dialog open, data freed after its feeders stopped; the system monitor
+# with its worker thread) under ThreadSanitizer;
 # any report fails the run. Qt's own libraries are not instrumented: see
 # tests/support/tsan.supp for why the tests run in Qt's "windows" style.
 TSAN_BUILD ?= build-tsan
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_TSAN=ON -DCORVANE_WERROR=$(WERROR)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests sysmon_tests
 	QT_STYLE_OVERRIDE=windows \
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/support/tsan.supp \
 	ctest --test-dir $(TSAN_BUILD) -L threads --output-on-failure -j $(JOBS)
