@@ -80,8 +80,19 @@ protected:
 TEST_F(SysmonForm, FeedsThisMachinesValuesFromItsWorkerThread) {
     form = new TfrmSysmon(nullptr);
     form->Show();
-    RunFor(800);
     TValueData* data = form->Data();
+    // Every history holds the no-sample marker -1 now, so an entry of 0 or
+    // more is a sample the worker gave.
+    data->Clear();
+    const std::vector<Integer> fed = {siCpu,     siMemory,   siSwap,      siNetIn,   siNetOut,
+                                      siDiskRead, siDiskWrite, siLoad, siCoreBase};
+    auto twoLooksEach = [&] {
+        for (Integer id : fed)
+            if (data->GetItem(id).History[HistoryLength - 2] < 0) return false;
+        return true;
+    };
+    for (int wait = 0; wait < 200 && !twoLooksEach(); ++wait) RunFor(50);
+    for (Integer id : fed) EXPECT_GE(data->GetItem(id).History[HistoryLength - 2], 0.0) << "item " << id;
     for (TSource source : {srStat, srMemInfo, srNetDev, srDiskStats, srLoadAvg})
         EXPECT_EQ(form->Problem(source), "") << SourceFile(source);
 
@@ -96,10 +107,6 @@ TEST_F(SysmonForm, FeedsThisMachinesValuesFromItsWorkerThread) {
             EXPECT_LE(item.Value, 100.0);
         }
     }
-    // The rates and loads need two looks: after several, every history
-    // holds real samples at its newest end.
-    for (Integer id : {Integer(siCpu), Integer(siNetIn), Integer(siDiskWrite), Integer(siCoreBase)})
-        EXPECT_GE(data->GetItem(id).History[HistoryLength - 2], 0.0) << id;
 }
 
 TEST_F(SysmonForm, FirstStartLaysOutOneAreaAndTheNextStartTakesTheUsersLayout) {
