@@ -152,6 +152,8 @@ bool TValueData::ApplyQueuedCalls() {
     {
         std::lock_guard<std::mutex> hold(FQueueLock);
         calls.swap(FQueuedCalls);
+        // The next queued call posts a turn of its own; one still waiting
+        // then finds nothing to do.
         FRunPosted = false;
     }
     bool repaint = false;

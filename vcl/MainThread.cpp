@@ -1,6 +1,7 @@
 #include "vcl/MainThread.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -50,14 +51,25 @@ TWorkQueue& Queued() {
 void Wake(const TWorkQueue& queue) {
     const std::uint64_t one = 1;
     // A full counter still wakes the loop, so a failed write loses nothing.
-    if (queue.WakeFd >= 0) (void)!write(queue.WakeFd, &one, sizeof one);
+    if (queue.WakeFd >= 0) {
+        (void)!write(queue.WakeFd, &one, sizeof one);
+        return;
+    }
+    // Without a counter (the process had no file descriptor left when this
+    // library loaded) the platform's own event queue carries the wake-up.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
 }
 
-// Made with each application object, on the GUI thread; the application
-// frees it with its other children.
+// The GUI thread's message loop watches the counter. The watcher is made
+// with each application object, on the GUI thread, and freed with it.
 void WatchWakeUps() {
     const int fd = Queued().WakeFd;
-    if (fd < 0) return;
+    if (fd < 0) {
+        // Work queued before there was an application object runs first.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        return;
+    }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd] {
         std::uint64_t count;
