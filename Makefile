@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize bench clean fuzz package docs
+.PHONY: all deps build run test sanitize tsan sysmon bench clean fuzz package docs
 
 all: build
 
@@ -23,6 +23,12 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target CorvaneShow
 	$(BUILD)/demo/CorvaneShow
 
+# Starts CorvaneSysmon, the system monitor; SYSMON_ARGS go to it (for
+# example SYSMON_ARGS="--interval 2").
+sysmon: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target CorvaneSysmon
+	$(BUILD)/examples/sysmon/CorvaneSysmon $(SYSMON_ARGS)
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -35,6 +41,19 @@ sanitize: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The threaded tests (several feeding threads, areas bound, the options
+# dialog open, data freed after its feeders stopped; the system monitor
+# with its worker thread) under ThreadSanitizer;
+# any report fails the run. Qt's own libraries are not instrumented: see
+# tests/support/tsan.supp for why the tests run in Qt's "windows" style.
+TSAN_BUILD ?= build-tsan
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_TSAN=ON -DCORVANE_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests sysmon_tests
+	QT_STYLE_OVERRIDE=windows \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/support/tsan.supp \
+	ctest --test-dir $(TSAN_BUILD) -L threads --output-on-failure -j $(JOBS)
 
 # Every fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # for FUZZ_SECONDS from its seed corpus, in a clang build of its own; a
@@ -67,4 +86,4 @@ bench: build
 	$(BUILD)/bench/corvane_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

@@ -1,5 +1,6 @@
 // The right-click menu with which the user edits an area's layout.
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/Menus.h"
 
 namespace untCorvane {
@@ -57,6 +58,7 @@ void TCorvane::CreatePopupMenu() {
 }
 
 void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
+    CheckMainThread("TCorvane::PopupMenuPopup");
     TPopupMenu* menu = PopupMenu();
     if (!menu) return;
     GetRowCell();
@@ -87,6 +89,7 @@ void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
 }
 
 void TCorvane::AddCell(TObject* Sender) {
+    CheckMainThread("TCorvane::AddCell");
     if (FRowIndex < 0 || FRowIndex >= RowCount() || !FData) return;
     auto* entry = dynamic_cast<TMenuItem*>(Sender);
     const Integer ID = entry ? entry->Tag() : -1;
@@ -95,6 +98,7 @@ void TCorvane::AddCell(TObject* Sender) {
 }
 
 void TCorvane::ChangeCell(TObject* Sender) {
+    CheckMainThread("TCorvane::ChangeCell");
     if (FRowIndex < 0 || FCellIndex < 0 || FRowIndex >= RowCount() || !FData) return;
     TValueRow* row = Rows(FRowIndex);
     if (FCellIndex >= row->CellCount()) return;

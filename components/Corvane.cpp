@@ -2,6 +2,7 @@
 // binding to the data component and the hit test.
 #include "components/LayoutLimits.h"
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/Menus.h"
 
 namespace untCorvane {
@@ -10,6 +11,7 @@ namespace untCorvane {
 // TCorvane
 
 TCorvane::TCorvane(TComponent* owner) : TCustomPanel(owner) {
+    CheckMainThread("TCorvane::Create");
     FIniSection = "Corvane";
     SetBevelOuter(bvNone);
     SetParent(dynamic_cast<TWinControl*>(owner));
@@ -34,6 +36,7 @@ TCorvane::~TCorvane() {
 TValueRow* TCorvane::Rows(Integer index) const { return static_cast<TValueRow*>(Controls(index)); }
 
 void TCorvane::SetData(TValueData* Value) {
+    CheckMainThread("TCorvane::SetData");
     if (Value == FData) return;
     if (FData) FData->DelArea(this);
     if (Value) Value->AddArea(this);
@@ -42,6 +45,7 @@ void TCorvane::SetData(TValueData* Value) {
 }
 
 void TCorvane::Update() {
+    CheckMainThread("TCorvane::Update");
     TCustomPanel::Update();
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
@@ -60,6 +64,7 @@ void TCorvane::Resize() {
 }
 
 void TCorvane::GetRowCell() {
+    CheckMainThread("TCorvane::GetRowCell");
     FCursorPos = Mouse.CursorPos();
     FRowIndex = -1;
     FCellIndex = -1;
@@ -84,6 +89,7 @@ void TCorvane::GetRowCell() {
 }
 
 void TCorvane::AddRow(TObject* /*Sender*/) {
+    CheckMainThread("TCorvane::AddRow");
     for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetAlign(alTop);
     auto* row = new TValueRow(this);
     row->FArea = this;
@@ -91,6 +97,7 @@ void TCorvane::AddRow(TObject* /*Sender*/) {
 }
 
 void TCorvane::DeleteRow(TObject* /*Sender*/) {
+    CheckMainThread("TCorvane::DeleteRow");
     if (FRowIndex < 0 || FRowIndex >= RowCount()) return;
     delete Rows(FRowIndex);
     const Integer n = RowCount();
@@ -99,6 +106,7 @@ void TCorvane::DeleteRow(TObject* /*Sender*/) {
 }
 
 void TCorvane::DeleteCell(TObject* /*Sender*/) {
+    CheckMainThread("TCorvane::DeleteCell");
     if (FRowIndex < 0 || FCellIndex < 0 || FRowIndex >= RowCount()) return;
     TValueRow* row = Rows(FRowIndex);
     if (FCellIndex >= row->CellCount()) return;
@@ -109,6 +117,7 @@ void TCorvane::DeleteCell(TObject* /*Sender*/) {
 }
 
 void TCorvane::AddCellAt(Integer RowIndex, Integer ID) {
+    CheckMainThread("TCorvane::AddCellAt");
     if (!FData) return;
     AddStoredCell(RowIndex, ID);
 }
@@ -166,6 +175,7 @@ TValueCell::TValueCell(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TValueCell::SetID(Integer ID) {
+    CheckMainThread("TValueCell::SetID");
     if (ID == FID || !FArea || !FArea->Data()) return;
     BindItem(ID);
 }

@@ -4,6 +4,7 @@
 
 #include "components/LayoutLimits.h"
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
@@ -57,6 +58,7 @@ String SettingLocation(const String& file, const String& section, const String& 
 // TValueData
 
 void TValueData::SaveColors() {
+    CheckMainThread("TValueData::SaveColors");
     TIniFile ini(SettingsFileName());
     ini.WriteString(FIniSection, "Colors",
                     Format("%d %d %d %d %d %d %d",
@@ -66,6 +68,7 @@ void TValueData::SaveColors() {
 }
 
 void TValueData::RestoreColors() {
+    CheckMainThread("TValueData::RestoreColors");
     TIniFile ini(SettingsFileName());
     String value = ini.ReadString(FIniSection, "Colors", "") + " ";
     TColor* const palette[] = {&FBarLeftColor,      &FBarRightColor,    &FBarGridColor,   &FBarAvgColor,
@@ -84,6 +87,7 @@ void TValueData::RestoreColors() {
 }
 
 void TValueData::SaveOptions() {
+    CheckMainThread("TValueData::SaveOptions");
     TIniFile ini(SettingsFileName());
     for (Integer index = 1; index <= CountItems(); ++index) {
         const TValueItem item = GetItem(IndexToID(index));
@@ -102,6 +106,7 @@ void TValueData::SaveOptions() {
 }
 
 void TValueData::RestoreOptions() {
+    CheckMainThread("TValueData::RestoreOptions");
     const String file = SettingsFileName();
     TIniFile ini(file);
     for (Integer index = 1; index <= CountItems(); ++index) {
@@ -134,6 +139,7 @@ void TValueData::RestoreOptions() {
 // TCorvane
 
 void TCorvane::SaveItems() {
+    CheckMainThread("TCorvane::SaveItems");
     String text;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
@@ -145,6 +151,7 @@ void TCorvane::SaveItems() {
 }
 
 void TCorvane::RestoreItems() {
+    CheckMainThread("TCorvane::RestoreItems");
     const String file = SettingsFileName();
     String value;
     {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
@@ -254,6 +255,7 @@ void DrawCaption(TCanvas& canvas, const String& caption, TColor color, Integer h
 }  // namespace
 
 void TValueCell::Paint() {
+    CheckMainThread("TValueCell::Paint");
     // Stage 1: the item. An empty cell, or one whose area has no data
     // component (in preview mode too: the colours live there), is its
     // background alone. Without a data component the cell keeps its ID, so

@@ -2,12 +2,21 @@
 
 #include "components/ItemDefaults.h"
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 
 namespace untCorvane {
 
-TValueData::TValueData(TComponent* owner) : TComponent(owner) {}
+TValueData::TValueData(TComponent* owner) : TComponent(owner) { CheckMainThread("TValueData::Create"); }
 
 TValueData::~TValueData() {
+    CheckMainThread("TValueData::Destroy");
+    {
+        // Under the lock, so that a queue call that returned before this
+        // point has also finished posting its turn, which is dropped here.
+        std::lock_guard<std::mutex> hold(FQueueLock);
+        FQueuedCalls.clear();
+        TThread::RemoveQueuedEvents(this);
+    }
     // Every bound area lets go of this component before it is gone; the
     // area's setter empties the slot and repaints its cells as empty.
     for (size_t slot = 0; slot < FAreas.size(); ++slot)
@@ -27,6 +36,7 @@ const TValueItem* TValueData::Find(Integer ID) const {
 }
 
 void TValueData::AddItem(Integer ID, const String& Caption, const String& Hint, const String& DisplayFormat) {
+    CheckMainThread("TValueData::AddItem");
     if (!ValidID(ID)) {
         TValueItem placeholder;
         placeholder.ID = ID;
@@ -41,26 +51,66 @@ void TValueData::AddItem(Integer ID, const String& Caption, const String& Hint, 
 }
 
 TValueItem TValueData::GetItem(Integer ID) const {
+    CheckMainThread("TValueData::GetItem");
     if (const TValueItem* item = Find(ID)) return *item;
     return EmptyValueItem();
 }
 
 void TValueData::SetItem(Integer ID, const TValueItem& Item) {
+    CheckMainThread("TValueData::SetItem");
     if (TValueItem* item = Find(ID)) *item = Item;
 }
 
-bool TValueData::ValidID(Integer ID) const { return Find(ID) != nullptr; }
+bool TValueData::ValidID(Integer ID) const {
+    CheckMainThread("TValueData::ValidID");
+    return Find(ID) != nullptr;
+}
 
 Integer TValueData::IndexToID(Integer Index) const {
+    CheckMainThread("TValueData::IndexToID");
     if (Index < 1 || Index > CountItems()) return -1;
     return FItems[static_cast<size_t>(Index - 1)].ID;
 }
 
-Integer TValueData::CountItems() const { return static_cast<Integer>(FItems.size()); }
+Integer TValueData::CountItems() const {
+    CheckMainThread("TValueData::CountItems");
+    return static_cast<Integer>(FItems.size());
+}
 
+// The three feeding calls: on the GUI thread they first apply what other
+// threads queued before them (so a call never overtakes one that returned
+// earlier in another thread), then do their own work and repaint once.
 void TValueData::SetData(Integer ID, double Value) {
-    if (!ValidID(ID)) return;
-    TValueItem item = GetItem(ID);
+    if (!IsMainThread()) {
+        QueueCall({TQueuedCall::qcSample, ID, Value});
+        return;
+    }
+    const bool queuedRepaint = ApplyQueuedCalls();
+    if (TakeSample(ID, Value) || queuedRepaint) RepaintAreas();
+}
+
+void TValueData::Clear() {
+    if (!IsMainThread()) {
+        QueueCall({TQueuedCall::qcClear, 0, 0.0});
+        return;
+    }
+    ApplyQueuedCalls();
+    ForgetSamples();
+    RepaintAreas();
+}
+
+void TValueData::UpdateAreas() {
+    if (!IsMainThread()) {
+        QueueCall({TQueuedCall::qcUpdate, 0, 0.0});
+        return;
+    }
+    ApplyQueuedCalls();
+    RepaintAreas();
+}
+
+bool TValueData::TakeSample(Integer ID, double Value) {
+    if (!Find(ID)) return false;
+    TValueItem item = *Find(ID);
     item.Value = Value;
     std::copy(item.History.begin() + 1, item.History.end(), item.History.begin());
     item.History[HistoryLength - 1] = Value;
@@ -73,20 +123,55 @@ void TValueData::SetData(Integer ID, double Value) {
         }
     }
     item.Average = count > 0 ? sum / count : Value;
-    SetItem(ID, item);
-    UpdateAreas();
+    *Find(ID) = item;
+    return true;
 }
 
-void TValueData::Clear() {
+bool TValueData::ForgetSamples() {
     for (TValueItem& item : FItems) {
         item.Value = 0.0;
         item.Average = 0.0;
         item.History.fill(-1.0);
     }
-    UpdateAreas();
+    return true;
 }
 
-void TValueData::UpdateAreas() {
+void TValueData::QueueCall(const TQueuedCall& call) {
+    std::lock_guard<std::mutex> hold(FQueueLock);
+    FQueuedCalls.push_back(call);
+    // One turn on the GUI thread takes every call queued until it runs;
+    // while it waits, further calls only join the list.
+    if (!FRunPosted) {
+        FRunPosted = true;
+        TThread::Queue(this, [this] { RunQueuedCalls(); });
+    }
+}
+
+bool TValueData::ApplyQueuedCalls() {
+    std::vector<TQueuedCall> calls;
+    {
+        std::lock_guard<std::mutex> hold(FQueueLock);
+        calls.swap(FQueuedCalls);
+        // The next queued call posts a turn of its own; one still waiting
+        // then finds nothing to do.
+        FRunPosted = false;
+    }
+    bool repaint = false;
+    for (const TQueuedCall& call : calls) {
+        switch (call.Kind) {
+            case TQueuedCall::qcSample: repaint = TakeSample(call.ID, call.Value) || repaint; break;
+            case TQueuedCall::qcClear: repaint = ForgetSamples() || repaint; break;
+            case TQueuedCall::qcUpdate: repaint = true; break;
+        }
+    }
+    return repaint;
+}
+
+void TValueData::RunQueuedCalls() {
+    if (ApplyQueuedCalls()) RepaintAreas();
+}
+
+void TValueData::RepaintAreas() {
     // An area's repaint cannot change the slots, but index rather than
     // iterate so that it would stay safe if it did.
     for (size_t slot = 0; slot < FAreas.size(); ++slot)
@@ -94,6 +179,7 @@ void TValueData::UpdateAreas() {
 }
 
 void TValueData::AddArea(TCorvane* Area) {
+    CheckMainThread("TValueData::AddArea");
     if (!Area) return;
     if (std::find(FAreas.begin(), FAreas.end(), Area) != FAreas.end()) return;
     auto empty = std::find(FAreas.begin(), FAreas.end(), nullptr);
@@ -104,11 +190,13 @@ void TValueData::AddArea(TCorvane* Area) {
 }
 
 void TValueData::DelArea(TCorvane* Area) {
+    CheckMainThread("TValueData::DelArea");
     for (TCorvane*& slot : FAreas)
         if (slot == Area) slot = nullptr;
 }
 
 TCorvane* TValueData::AreaSlot(Integer slot) const {
+    CheckMainThread("TValueData::AreaSlot");
     if (slot < 0 || slot >= AreaSlotCount()) return nullptr;
     return FAreas[static_cast<size_t>(slot)];
 }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "components/untCorvane.h"
+#include "vcl/MainThread.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 
@@ -44,12 +45,14 @@ String FormattedBound(const TValueItem& item, double value) {
 // TCorvane: opening the dialog
 
 void TCorvane::DoubleClick(TObject* Sender) {
+    CheckMainThread("TCorvane::DoubleClick");
     if (FPreview) return;
     GetRowCell();
     Options(Sender);
 }
 
 void TCorvane::Options(TObject* /*Sender*/) {
+    CheckMainThread("TCorvane::Options");
     if (FRowIndex < 0 || !FData || FCellIndex < 0) return;
     if (FRowIndex >= RowCount() || FCellIndex >= Rows(FRowIndex)->CellCount()) return;
     const Integer ID = Rows(FRowIndex)->Cells(FCellIndex)->ID();

@@ -5,9 +5,29 @@
 // item's value, bar, history graph, averages, grids and labels. The colours,
 // the items' scales and options and the areas' layouts are kept in the
 // program's settings file.
+//
+// Threads: the components are objects of the GUI thread. Three operations
+// may be called from any thread: TValueData::SetData, Clear and
+// UpdateAreas. Called on the GUI thread they work at once and repaint
+// before they return. Called from another thread they queue their work and
+// return at once; the GUI thread applies the queued calls from its message
+// loop in the order each thread made them, every sample entering the
+// history as if it had been given on the GUI thread, and repaints the bound
+// areas once for all the calls queued since its last turn (so repaints
+// coalesce when the feeders are faster than the screen, and no sample is
+// lost). Every other operation, of every class here, belongs to the GUI
+// thread; debug builds stop with a message naming the operation when one is
+// called from another thread.
+//
+// Freeing a data component: stop (join) the threads that feed it first.
+// Calls that returned before the destructor began are safe: what they
+// queued and the GUI thread has not applied yet is dropped with the
+// component. A call still running in another thread while the component is
+// freed uses a freed object, as any call on a freed object would.
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "vcl/Buttons.h"
@@ -90,10 +110,12 @@ public:
     const std::vector<TValueItem>& Items() const { return FItems; }
 
     // Takes a sample: shifts the history, recomputes the average over the
-    // entries above zero, and repaints every bound area.
+    // entries above zero, and repaints every bound area. Any thread (see
+    // the top of this header).
     void SetData(Integer ID, double Value);
-    // Forgets every item's samples and repaints.
+    // Forgets every item's samples and repaints. Any thread.
     void Clear();
+    // Repaints every bound area. Any thread.
     void UpdateAreas();
 
     // Bound areas, in slots that are reused but never removed.
@@ -121,12 +143,35 @@ public:
     TColor FHistoryAvgColor = 0xFF0000;
 
 private:
+    // A call of SetData, Clear or UpdateAreas made off the GUI thread,
+    // waiting for the GUI thread.
+    struct TQueuedCall {
+        enum TKind { qcSample, qcClear, qcUpdate };
+        TKind Kind;
+        Integer ID;
+        double Value;
+    };
+
     TValueItem* Find(Integer ID);
     const TValueItem* Find(Integer ID) const;
+    // The work of the three calls, without the repaint; each says whether
+    // the areas are to repaint.
+    bool TakeSample(Integer ID, double Value);
+    bool ForgetSamples();
+    void RepaintAreas();
+    void QueueCall(const TQueuedCall& call);
+    // Applies, in order, the calls other threads queued; true when any of
+    // them asks for a repaint.
+    bool ApplyQueuedCalls();
+    void RunQueuedCalls();
 
     String FIniSection = "ValueData";
     std::vector<TValueItem> FItems;
     std::vector<TCorvane*> FAreas;
+    // Shared with the feeding threads: only these three, under the lock.
+    std::mutex FQueueLock;
+    std::vector<TQueuedCall> FQueuedCalls;
+    bool FRunPosted = false;
 };
 
 // ---------------------------------------------------------------------------

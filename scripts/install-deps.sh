@@ -15,6 +15,7 @@ packages=(
   valgrind
   clang libclang-rt-14-dev
   locales
+  libtsan2
 )
 
 missing=()

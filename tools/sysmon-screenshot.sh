@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the system monitor.
+#
+#   tools/sysmon-screenshot.sh [CORVANESYSMON [OUTPUT.png]]
+#
+# CORVANESYSMON defaults to build/examples/sysmon/CorvaneSysmon and OUTPUT to
+# docs/sysmon.png, both in the repository. Builds nothing. Runs a copy of
+# the program in a temporary folder (so it starts with its first layout and
+# the build folder's settings stay as they are) on a private Xvfb screen
+# without a window manager, looking at this machine's /proc twice a second,
+# waits until the histories have filled, and captures the window.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exe="${1:-$root/build/examples/sysmon/CorvaneSysmon}"
+out="${2:-$root/docs/sysmon.png}"
+
+width=800
+height=560
+interval=0.5
+fill_seconds=14
+
+fail() {
+  echo "sysmon-screenshot.sh: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    fail "$tool is missing; scripts/install-deps.sh installs it (make test runs it)"
+done
+[ -x "$exe" ] || fail "no program at $exe; build it first (make build)"
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
+mkdir -p "$(dirname "$out")"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {
+  local tenths="$1"
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [ -s "$work/display" ]; }
+wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+cp "$exe" "$work/CorvaneSysmon"
+mkdir -m 700 "$work/runtime"
+mkdir "$work/config"
+(
+  cd "$work"
+  exec env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY -u QT_FONT_DPI -u QT_SCALE_FACTOR \
+    XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
+    ./CorvaneSysmon --interval "$interval"
+) >"$work/app.log" 2>&1 &
+app_pid=$!
+
+win=""
+find_window() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
+  win="$(xdotool search --onlyvisible --name '^Corvane system monitor$' 2>/dev/null | head -n 1)"
+  [ -n "$win" ]
+}
+wait_for 150 find_window || fail "the program's window did not appear: $(cat "$work/app.log")"
+
+xdotool windowsize "$win" "$width" "$height"
+geometry() { xdotool getwindowgeometry --shell "$win"; }
+sized() { geometry | grep -qx "WIDTH=$width" && geometry | grep -qx "HEIGHT=$height"; }
+wait_for 50 sized || fail "the window did not take the size ${width}x${height}"
+xdotool mousemove 1000 750
+sleep "$fill_seconds"
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
+eval "$(geometry)"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/shot.png"
+mv "$work/shot.png" "$out"
+echo "sysmon-screenshot.sh: wrote $out (${WIDTH}x${HEIGHT})"
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
