@@ -274,6 +274,27 @@ void TControl::Notification(TComponent* component, TOperation operation) {
         FPopupMenu = nullptr;
 }
 
+void TControl::ChangeScale(Integer m, Integer d) {
+    if (m == d || d == 0) return;
+    const auto scale = [m, d](Integer v) {
+        return static_cast<Integer>((static_cast<Int64>(v) * m + (v < 0 ? -d : d) / 2) / d);
+    };
+    const Integer left = scale(FLeft);
+    const Integer top = scale(FTop);
+    const Integer width = scale(FLeft + FWidth) - left;
+    const Integer height = scale(FTop + FHeight) - top;
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (self) self->DisableAlign();
+    SetBoundsCore(left, top, width, height, false);
+    // A font of the control's own is scaled with it; one taken from the
+    // parent follows the parent's.
+    if (!FParentFont) FFont->SetHeight(scale(FFont->Height()));
+    if (self) {
+        for (TControl* child : std::vector<TControl*>(self->FControls)) child->ChangeScale(m, d);
+        self->EnableAlign();
+    }
+}
+
 void TControl::Click() { OnClick(this); }
 
 void TControl::DblClick() { OnDblClick(this); }

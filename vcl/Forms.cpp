@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -233,6 +235,7 @@ void TForm::InitInheritedComponent() {
 }
 
 void TForm::Loaded() {
+    ScaleToScreen();
     TWinControl::Loaded();
     // A description read straight into a derived form (not through
     // InitInheritedComponent) may bind OnDestroy to a method of the derived
@@ -242,6 +245,49 @@ void TForm::Loaded() {
         FShowWhenLoaded = false;
         SetVisible(true);
     }
+}
+
+// As the VCL's scaled forms: on a desktop whose font resolution is higher
+// than the form's, the font grows by the ratio of the resolutions, and the
+// controls, the client area and the size limits by the ratio of the height
+// of "0" in the new font to the height the form was designed with. A
+// desktop at the form's own resolution (or a lower one) leaves the form
+// exactly as designed.
+void TForm::ScaleToScreen() {
+    const Integer screen = ScreenPixelsPerInch();
+    if (FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
+    const Integer clientWidth = ClientWidth();
+    const Integer clientHeight = ClientHeight();
+    const auto scale = [](Integer v, Integer m, Integer d) {
+        return static_cast<Integer>((static_cast<Int64>(v) * m + (v < 0 ? -d : d) / 2) / d);
+    };
+    TFont font;
+    font.Assign(Font());
+    font.SetHeight(scale(font.Height(), screen, FPixelsPerInch));
+    FPixelsPerInch = screen;
+    const Integer textHeight = QFontMetrics(font.ToQFont()).height();
+    DisableAlign();
+    // The controls are scaled before the font changes, so that those that
+    // size themselves to the font (edits, labels) do it once, at the new
+    // size, and are not scaled again afterwards.
+    if (textHeight != FTextHeight) {
+        const Integer m = textHeight;
+        const Integer d = FTextHeight;
+        for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
+        TSizeConstraints& limits = Constraints();
+        limits.SetMinWidth(scale(limits.MinWidth(), m, d));
+        limits.SetMinHeight(scale(limits.MinHeight(), m, d));
+        limits.SetMaxWidth(scale(limits.MaxWidth(), m, d));
+        limits.SetMaxHeight(scale(limits.MaxHeight(), m, d));
+        SetClientWidth(scale(clientWidth, m, d));
+        SetClientHeight(scale(clientHeight, m, d));
+        FTextHeight = textHeight;
+    }
+    // The font's change would clear ParentFont; the form keeps the flag.
+    const bool parentFont = ParentFont();
+    Font().Assign(font);
+    TControl::SetParentFont(parentFont);
+    EnableAlign();
 }
 
 void TForm::DoCreate() {
@@ -383,14 +429,11 @@ void TForm::TextChanged() {
 
 void TForm::SetParentFont(bool parentFont) {
     if (parentFont && !Parent()) {
-        // Taking the platform's font fires the font's change, which clears
-        // ParentFont; it is set again below.
-        const QFont platform = QApplication::font();
-        Font().SetName(platform.family().toStdString());
-        if (platform.pointSize() > 0)
-            Font().SetSize(platform.pointSize());
-        else if (platform.pixelSize() > 0)
-            Font().SetHeight(-platform.pixelSize());
+        // Taking the default font fires the font's change, which clears
+        // ParentFont; it is set again below. The desktop's own font is not
+        // what the form's captions were measured in.
+        const TFont defaults;
+        Font().Assign(defaults);
     }
     TControl::SetParentFont(parentFont);
 }
@@ -598,6 +641,14 @@ bool TForm::WidgetEvent(QEvent* event) {
             break;
     }
     return TWinControl::WidgetEvent(event);
+}
+
+Integer ScreenPixelsPerInch() {
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    if (!screen) return 96;
+    return static_cast<Integer>(std::lround(screen->logicalDotsPerInchY()));
 }
 
 TForm* GetParentForm(TControl* control) {

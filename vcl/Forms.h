@@ -188,7 +188,8 @@ class TForm : public TWinControl {
     Q_PROPERTY(vcl::TNotifyEvent OnDestroy MEMBER OnDestroy)
     Q_PROPERTY(vcl::TNotifyEvent OnResize MEMBER OnResize)
     Q_PROPERTY(vcl::TNotifyEvent OnShow MEMBER OnShow)
-    // Written by the designer for scaling; kept, not used.
+    // The font resolution and the height of "0" in the form's font that the
+    // form was designed at; a desktop of higher resolution scales it.
     Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
     Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
     Q_CLASSINFO("default:BorderStyle", "bsSizeable")
@@ -249,7 +250,8 @@ public:
     TSizeConstraints* ConstraintsObject() const { return FConstraints.get(); }
     void SetClientWidth(Integer width);
     void SetClientHeight(Integer height);
-    // ParentFont on a form means the platform's default font.
+    // ParentFont on a form means the VCL's default font ("MS Sans Serif",
+    // 8 points), which the forms of a program are designed for.
     void SetParentFont(bool parentFont);
     bool OldCreateOrder() const { return FOldCreateOrder; }
     void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
@@ -295,6 +297,7 @@ protected:
 
 private:
     void BeforeDestruction();
+    void ScaleToScreen();
     void ApplyPosition();
     void ApplyWindowFlags();
     void ConstraintsChanged();
@@ -321,6 +324,10 @@ private:
 
 // The form a control sits on, or nullptr.
 TForm* GetParentForm(TControl* control);
+
+// The desktop's font resolution, as the VCL's Screen.PixelsPerInch: the
+// logical dots per inch of the primary screen, 96 without one.
+Integer ScreenPixelsPerInch();
 
 class TApplication : public TComponent {
     Q_OBJECT
