@@ -248,14 +248,22 @@ void TForm::Loaded() {
 }
 
 // As the VCL's scaled forms: on a desktop whose font resolution is higher
-// than the form's, the font grows by the ratio of the resolutions, and the
+// than the form's (as its description gives it), the font grows by the ratio of the resolutions, and the
 // controls, the client area and the size limits by the ratio of the height
 // of "0" in the new font to the height the form was designed with. A
 // desktop at the form's own resolution (or a lower one) leaves the form
 // exactly as designed.
+void TForm::SetTextHeight(Integer value) {
+    FTextHeight = value;
+    if (ComponentState().Contains(csLoading)) FTextHeightRead = true;
+}
+
 void TForm::ScaleToScreen() {
+    // Only a description that says what it was designed with is scaled.
+    const bool designed = FTextHeightRead;
+    FTextHeightRead = false;
     const Integer screen = ScreenPixelsPerInch();
-    if (FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
+    if (!designed || FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
     const Integer clientWidth = ClientWidth();
     const Integer clientHeight = ClientHeight();
     const auto scale = [](Integer v, Integer m, Integer d) {

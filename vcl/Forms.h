@@ -258,7 +258,8 @@ public:
     Integer PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(Integer value) { FPixelsPerInch = value; }
     Integer TextHeight() const { return FTextHeight; }
-    void SetTextHeight(Integer value) { FTextHeight = value; }
+    // A TextHeight read from a description marks the form as one to scale.
+    void SetTextHeight(Integer value);
     bool Active() const;
 
     // Enter and Esc in the form click these, for controls that are not
@@ -316,6 +317,7 @@ private:
     bool FOldCreateOrder = false;
     Integer FPixelsPerInch = 96;
     Integer FTextHeight = 13;
+    bool FTextHeightRead = false;
     bool FShowWhenLoaded = false;
     bool FCreating = false;
     bool FApplyingGeometry = false;

@@ -607,7 +607,9 @@ void TLabel::Paint() {
     if (!FTransparent) painter.fillRect(w->rect(), ToQColor(Color()));
     if (Caption().empty()) return;
     painter.setFont(Font().ToQFont());
-    painter.setPen(ToQColor(Enabled() ? ReadableTextColor(Font().Color(), {Color()}) : clGrayText));
+    // A transparent label shows its parent behind the text.
+    const TColor behind = FTransparent && Parent() ? Parent()->Color() : Color();
+    painter.setPen(ToQColor(Enabled() ? ReadableTextColor(Font().Color(), {behind}) : clGrayText));
     painter.drawText(w->rect(), TextFlags(), ToQString(Caption()));
 }
 
