@@ -247,17 +247,17 @@ void TForm::Loaded() {
     }
 }
 
-// As the VCL's scaled forms: on a desktop whose font resolution is higher
-// than the form's (as its description gives it), the font grows by the ratio of the resolutions, and the
-// controls, the client area and the size limits by the ratio of the height
-// of "0" in the new font to the height the form was designed with. A
-// desktop at the form's own resolution (or a lower one) leaves the form
-// exactly as designed.
 void TForm::SetTextHeight(Integer value) {
     FTextHeight = value;
     if (ComponentState().Contains(csLoading)) FTextHeightRead = true;
 }
 
+// As the VCL's scaled forms: on a desktop whose font resolution is higher
+// than the form's, as its description gives it, the font grows by the ratio
+// of the resolutions, and the controls, the client area and the size limits
+// by the ratio of the height of "0" in the new font to the height the form
+// was designed with. A desktop at the form's own resolution (or a lower
+// one) leaves the form exactly as designed.
 void TForm::ScaleToScreen() {
     // Only a description that says what it was designed with is scaled.
     const bool designed = FTextHeightRead;
@@ -266,12 +266,9 @@ void TForm::ScaleToScreen() {
     if (!designed || FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
     const Integer clientWidth = ClientWidth();
     const Integer clientHeight = ClientHeight();
-    const auto scale = [](Integer v, Integer m, Integer d) {
-        return static_cast<Integer>((static_cast<Int64>(v) * m + (v < 0 ? -d : d) / 2) / d);
-    };
     TFont font;
     font.Assign(Font());
-    font.SetHeight(scale(font.Height(), screen, FPixelsPerInch));
+    font.SetHeight(MulDiv(font.Height(), screen, FPixelsPerInch));
     FPixelsPerInch = screen;
     const Integer textHeight = QFontMetrics(font.ToQFont()).height();
     DisableAlign();
@@ -283,12 +280,12 @@ void TForm::ScaleToScreen() {
         const Integer d = FTextHeight;
         for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
         TSizeConstraints& limits = Constraints();
-        limits.SetMinWidth(scale(limits.MinWidth(), m, d));
-        limits.SetMinHeight(scale(limits.MinHeight(), m, d));
-        limits.SetMaxWidth(scale(limits.MaxWidth(), m, d));
-        limits.SetMaxHeight(scale(limits.MaxHeight(), m, d));
-        SetClientWidth(scale(clientWidth, m, d));
-        SetClientHeight(scale(clientHeight, m, d));
+        limits.SetMinWidth(MulDiv(limits.MinWidth(), m, d));
+        limits.SetMinHeight(MulDiv(limits.MinHeight(), m, d));
+        limits.SetMaxWidth(MulDiv(limits.MaxWidth(), m, d));
+        limits.SetMaxHeight(MulDiv(limits.MaxHeight(), m, d));
+        SetClientWidth(MulDiv(clientWidth, m, d));
+        SetClientHeight(MulDiv(clientHeight, m, d));
         FTextHeight = textHeight;
     }
     // The font's change would clear ParentFont; the form keeps the flag.
