@@ -304,8 +304,8 @@ void TValueCell::Paint() {
     // the cell's colour; their text keeps its colour unless a theme made it
     // hard to read there.
     const bool bar = scaled && item.Options.Contains(voBar);
-    canvas.Font().SetColor(bar ? ReadableTextColor(Font().Color(), {palette.BarLeft, palette.BarRight})
-                               : ReadableTextColor(Font().Color(), {color}));
+    canvas.Font().SetColor(bar ? ThemeTextColor(Font().Color(), {palette.BarLeft, palette.BarRight})
+                               : ThemeTextColor(Font().Color(), {color}));
 
     // Stage 9: the labels.
     if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, item, A, h);
@@ -314,7 +314,7 @@ void TValueCell::Paint() {
     DrawValue(canvas, item, A);
 
     // Stage 11: the caption, last, over the frame, on the cell's colour.
-    canvas.Font().SetColor(ReadableTextColor(Font().Color(), {color}));
+    canvas.Font().SetColor(ThemeTextColor(Font().Color(), {color}));
     if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
 
     // Stage 12: onto the cell in one copy; the bitmap goes with this scope.

@@ -43,4 +43,12 @@ TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind) {
     return LeastContrast(0.0, behind) >= LeastContrast(1.0, behind) ? clBlack : clWhite;
 }
 
+bool DarkTheme() { return Luminance(clWindowText) > Luminance(clWindow); }
+
+TColor ThemeTextColor(TColor text, std::initializer_list<TColor> behind) {
+    const bool systemColor = text < 0;
+    if (!systemColor || !DarkTheme()) return text;
+    return ReadableTextColor(text, behind);
+}
+
 }  // namespace vcl

@@ -25,4 +25,16 @@ double ContrastRatio(TColor a, TColor b);
 // never changed, so a light theme draws exactly as designed.
 TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind);
 
+// Whether the desktop's theme is dark: its window text lighter than its
+// window.
+bool DarkTheme();
+
+// The colour the controls and the cell painter draw a text of colour `text`
+// with over `behind`. On a dark desktop a text in a system colour, one the
+// theme chose, is drawn with ReadableTextColor: the theme made it light,
+// and a program's own light colours behind it stay. A colour the program
+// chose, and every text of a light desktop, is drawn as given, so nothing
+// that read before looks different.
+TColor ThemeTextColor(TColor text, std::initializer_list<TColor> behind);
+
 }  // namespace vcl

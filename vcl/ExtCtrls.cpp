@@ -105,7 +105,7 @@ void TCustomPanel::Paint() {
     if (Caption().empty()) return;
     canvas.Brush().SetStyle(bsClear);
     canvas.SetFont(Font());
-    canvas.Font().SetColor(ReadableTextColor(Font().Color(), {Color()}));
+    canvas.Font().SetColor(ThemeTextColor(Font().Color(), {Color()}));
     const Integer fontHeight = canvas.TextHeight("W");
     rect.Top = ((rect.Bottom + rect.Top) - fontHeight) / 2;
     rect.Bottom = rect.Top + fontHeight;

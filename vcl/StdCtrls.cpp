@@ -210,9 +210,9 @@ void TWidgetControl::ApplyPalette() {
     // theme made of either.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const TColor face = FromQColor(palette.color(group, QPalette::Button));
-        const QColor text = ToQColor(ReadableTextColor(font, {color}));
+        const QColor text = ToQColor(ThemeTextColor(font, {color}));
         palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::ButtonText, ToQColor(ReadableTextColor(font, {face})));
+        palette.setColor(group, QPalette::ButtonText, ToQColor(ThemeTextColor(font, {face})));
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Window, back);
     }
@@ -609,7 +609,7 @@ void TLabel::Paint() {
     painter.setFont(Font().ToQFont());
     // A transparent label shows its parent behind the text.
     const TColor behind = FTransparent && Parent() ? Parent()->Color() : Color();
-    painter.setPen(ToQColor(Enabled() ? ReadableTextColor(Font().Color(), {behind}) : clGrayText));
+    painter.setPen(ToQColor(Enabled() ? ThemeTextColor(Font().Color(), {behind}) : clGrayText));
     painter.drawText(w->rect(), TextFlags(), ToQString(Caption()));
 }
 
@@ -693,7 +693,7 @@ void TGroupBox::Paint() {
     const QRect text(8, 0, metrics.horizontalAdvance(WithoutAccessMarks(caption)), h);
     painter.fillRect(text, color);
     painter.setFont(font);
-    painter.setPen(ToQColor(Enabled() ? ReadableTextColor(Font().Color(), {Color()}) : clGrayText));
+    painter.setPen(ToQColor(Enabled() ? ThemeTextColor(Font().Color(), {Color()}) : clGrayText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
 }
 

@@ -49,13 +49,47 @@ TEST(Contrast, ATextThatReadsWellKeepsItsColourAndOneThatDoesNotTurnsBlackOrWhit
     }
 }
 
+// A dark theme as desktops have them, in the roles the system colours
+// come from.
+QPalette Dark(const QPalette& from) {
+    QPalette dark = from;
+    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    return dark;
+}
+
+// Only what the theme chose changes, and only when the theme is dark.
+TEST(Contrast, ThemeTextsChangeOnlyOnADarkDesktopAndOnlyInTheThemesColours) {
+    const QPalette saved = QApplication::palette();
+    struct Case {
+        bool dark;
+        TColor text;
+        std::initializer_list<TColor> behind;
+        TColor drawn;
+        const char* why;
+    };
+    const Case cases[] = {
+        {true, clWindowText, {clYellow, clAqua}, clBlack, "the theme's near-white text on the bars"},
+        {true, clWindowText, {clBtnFace}, clWindowText, "the theme's text on its own face"},
+        {true, clWindowText, {clWhite}, clBlack, "the theme's text on a white the program chose"},
+        {true, 0xF0F0F0, {clYellow}, 0xF0F0F0, "a colour the program chose stays"},
+        {false, clWindowText, {clNavy}, clWindowText, "a light theme draws as it always did, readable or not"},
+        {false, clGrayText, {clBtnFace}, clGrayText, "nor does it touch grey text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QApplication::setPalette(c.dark ? Dark(saved) : saved);
+        EXPECT_EQ(DarkTheme(), c.dark);
+        EXPECT_EQ(ThemeTextColor(c.text, c.behind), c.drawn);
+    }
+    QApplication::setPalette(saved);
+}
+
 // System colours are compared as the theme resolves them now.
 TEST(Contrast, SystemColoursAreResolvedThroughThePalette) {
     const QPalette saved = QApplication::palette();
-    QPalette dark = saved;
-    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(Dark(saved));
     EXPECT_EQ(ReadableTextColor(clWindowText, {clBtnFace}), clWindowText);
     EXPECT_EQ(ReadableTextColor(clWindowText, {clBtnFace, clYellow}), clBlack);
     QApplication::setPalette(saved);

@@ -231,3 +231,30 @@ TEST_F(DarkTheme, EveryEntryOfTheMenuReads) {
 
 }  // namespace
 }  // namespace corvane_test
+
+namespace corvane_test {
+namespace {
+
+// In a light theme nothing is redrawn: not even digits that read poorly on
+// bar colours the user chose dark keep anything but their colour.
+using LightTheme = DemoForm;
+
+TEST_F(LightTheme, DigitsOnDarkBarsTheUserChoseStayInTheThemesText) {
+    constexpr vcl::TColor navy = 0x800000;
+    WriteSettings("[ValueData]\nOptions1=0 200 25 10000001\n"
+                  "Colors=8388608 8388608 -2147483633 8421504 255 8421504 16711680\n[Area1]\nItems=0.1\n");
+    Start();
+    ClickButton(form->btnData);
+    ClickButton(form->btn1);
+    DragScrollBar(form->ScrollBar1, 150);
+    ASSERT_LT(vcl::ContrastRatio(vcl::clWindowText, navy), vcl::kMinTextContrast);
+    const QImage picture = Picture(form->Area1()->Rows(0)->Cells(0));
+    EXPECT_GT(CountColour(picture, vcl::ColorToPixel(navy) | 0xFF000000u), 1000);
+    EXPECT_GT(CountColour(picture, vcl::ColorToPixel(vcl::clWindowText) | 0xFF000000u), 50)
+        << "the digits in the theme's text colour";
+    EXPECT_EQ(CountColour(picture.copy(Extent(picture, vcl::ColorToPixel(navy) | 0xFF000000u)), 0xFFFFFFFFu), 0)
+        << "no digit on the bar turned white";
+}
+
+}  // namespace
+}  // namespace corvane_test
