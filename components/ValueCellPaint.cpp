@@ -7,6 +7,7 @@
 
 #include "components/untCorvane.h"
 #include "vcl/MainThread.h"
+#include "vcl/Contrast.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
@@ -301,13 +302,21 @@ void TValueCell::Paint() {
     // Stage 8: the history graph.
     if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, palette, G, range);
 
+    // The labels and the value lie on the bar when there is one, else on
+    // the cell's colour; their text keeps its colour unless a theme made it
+    // hard to read there.
+    const bool bar = scaled && item.Options.Contains(voBar);
+    canvas.Font().SetColor(bar ? ThemeTextColor(Font().Color(), {palette.BarLeft, palette.BarRight})
+                               : ThemeTextColor(Font().Color(), {color}));
+
     // Stage 9: the labels.
     if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, item, A, h);
 
     // Stage 10: the value.
     DrawValue(canvas, item, A);
 
-    // Stage 11: the caption, last, over the frame.
+    // Stage 11: the caption, last, over the frame, on the cell's colour.
+    canvas.Font().SetColor(ThemeTextColor(Font().Color(), {color}));
     if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
 
     // Stage 12: onto the cell in one copy; the bitmap goes with this scope.

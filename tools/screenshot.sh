@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot of the demonstration program.
+# Takes the README's screenshots of the demonstration program.
 #
-#   tools/screenshot.sh [CORVANESHOW [OUTPUT.png]]
+#   tools/screenshot.sh [--scale N] [--dark] [CORVANESHOW [OUTPUT.png]]
+#
+#   --scale N  runs the program with QT_SCALE_FACTOR=N (a whole number from
+#              1 to 4) on a screen N times as large, and captures the window
+#              at N times its size in pixels
+#   --dark     gives the program a dark desktop colour scheme, through Qt's
+#              own KDE theme reading a kdeglobals file made for the run
 #
 # CORVANESHOW defaults to build/demo/CorvaneShow and OUTPUT to
-# docs/screenshot.png, both in the repository. Builds nothing. Runs a copy
+# docs/screenshot.png (docs/screenshot-scale2.png, docs/screenshot-dark.png
+# and so on with the options), both in the repository. Builds nothing. Runs a copy
 # of the program in a temporary folder, with a settings file of its own
 # next to it (so the build folder's settings stay as they are), on a private
 # Xvfb screen without a window manager, and drives it with xdotool as a
@@ -13,18 +20,46 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-exe="${1:-$root/build/demo/CorvaneShow}"
-out="${2:-$root/docs/screenshot.png}"
-
-# The window's size in the picture, and how long the random walk runs.
-width=640
-height=480
-fill_seconds=4
 
 fail() {
   echo "screenshot.sh: $*" >&2
   exit 1
 }
+
+scale=1
+dark=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scale)
+      [ $# -ge 2 ] || fail "--scale needs a number"
+      scale="$2"
+      shift 2
+      ;;
+    --dark)
+      dark=1
+      shift
+      ;;
+    --) shift; break ;;
+    -*) fail "unknown option $1" ;;
+    *) break ;;
+  esac
+done
+case "$scale" in
+  [1-4]) ;;
+  *) fail "--scale takes a whole number from 1 to 4, not '$scale'" ;;
+esac
+
+suffix=""
+[ "$scale" = 1 ] || suffix="$suffix-scale$scale"
+[ "$dark" = 0 ] || suffix="$suffix-dark"
+exe="${1:-$root/build/demo/CorvaneShow}"
+out="${2:-$root/docs/screenshot$suffix.png}"
+
+# The window's size in the picture (in the program's own pixels; the
+# screen's are `scale` times as many), and how long the random walk runs.
+width=640
+height=480
+fill_seconds=4
 
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null 2>&1 ||
@@ -57,7 +92,7 @@ wait_for() {
 }
 
 # A free display: Xvfb picks the number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$((1024 * scale))x$((768 * scale))x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { [ -s "$work/display" ]; }
 wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -78,10 +113,39 @@ EOF
 
 mkdir -m 700 "$work/runtime"
 mkdir "$work/config"
+theme=()
+if [ "$dark" = 1 ]; then
+  # A dark colour scheme as a KDE desktop writes it; Qt's built-in KDE
+  # theme turns it into the application's palette.
+  cat >"$work/config/kdeglobals" <<'EOF'
+[Colors:Button]
+BackgroundNormal=53,53,53
+ForegroundNormal=238,238,238
+
+[Colors:Selection]
+BackgroundNormal=42,130,218
+ForegroundNormal=255,255,255
+
+[Colors:Tooltip]
+BackgroundNormal=53,53,53
+ForegroundNormal=238,238,238
+
+[Colors:View]
+BackgroundNormal=42,42,42
+ForegroundNormal=238,238,238
+
+[Colors:Window]
+BackgroundNormal=53,53,53
+ForegroundNormal=238,238,238
+EOF
+  theme=(QT_QPA_PLATFORMTHEME=kde KDE_SESSION_VERSION=5)
+fi
 (
   cd "$work"
   exec env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u WAYLAND_DISPLAY -u QT_FONT_DPI -u QT_SCALE_FACTOR \
+    -u QT_SCALE_FACTOR_ROUNDING_POLICY -u QT_ENABLE_HIGHDPI_SCALING -u QT_SCREEN_SCALE_FACTORS -u KDE_SESSION_VERSION \
     XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
+    QT_SCALE_FACTOR="$scale" "${theme[@]}" \
     ./CorvaneShow
 ) >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -95,17 +159,17 @@ find_window() {
 wait_for 150 find_window || fail "the program's window did not appear: $(cat "$work/app.log")"
 
 # Without a window manager the window is resized directly, as dragging its
-# frame would.
-xdotool windowsize "$win" "$width" "$height"
+# frame would; the screen counts `scale` pixels for each of the program's.
+xdotool windowsize "$win" "$((width * scale))" "$((height * scale))"
 geometry() { xdotool getwindowgeometry --shell "$win"; }
-sized() { geometry | grep -qx "WIDTH=$width" && geometry | grep -qx "HEIGHT=$height"; }
-wait_for 50 sized || fail "the window did not take the size ${width}x${height}"
+sized() { geometry | grep -qx "WIDTH=$((width * scale))" && geometry | grep -qx "HEIGHT=$((height * scale))"; }
+wait_for 50 sized || fail "the window did not take the size $((width * scale))x$((height * scale))"
 
 # The buttons sit in the bottom panel (71 pixels), 8 pixels below its top,
 # 25 high; their left edges are 4, 71, 138, 205 and 272, 65 wide.
-button_y=$((height - 71 + 8 + 12))
+button_y=$(((height - 71 + 8 + 12) * scale))
 click_button() {
-  xdotool mousemove --window "$win" "$1" "$button_y" click 1
+  xdotool mousemove --window "$win" "$(($1 * scale))" "$button_y" click 1
   sleep 0.3
 }
 click_button 36   # Create data
@@ -114,7 +178,7 @@ click_button 304  # Create 2
 click_button 170  # Random
 # The pointer leaves the window, so that no button shows its hover state
 # or a hint in the picture.
-xdotool mousemove 1000 750
+xdotool mousemove "$((1000 * scale))" "$((750 * scale))"
 sleep "$fill_seconds"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"

@@ -278,6 +278,24 @@ void TControl::Notification(TComponent* component, TOperation operation) {
         FPopupMenu = nullptr;
 }
 
+void TControl::ChangeScale(Integer m, Integer d) {
+    if (m == d || d == 0) return;
+    const Integer left = MulDiv(FLeft, m, d);
+    const Integer top = MulDiv(FTop, m, d);
+    const Integer width = MulDiv(FLeft + FWidth, m, d) - left;
+    const Integer height = MulDiv(FTop + FHeight, m, d) - top;
+    auto* self = dynamic_cast<TWinControl*>(this);
+    if (self) self->DisableAlign();
+    SetBoundsCore(left, top, width, height, false);
+    // A font of the control's own is scaled with it; one taken from the
+    // parent follows the parent's.
+    if (!FParentFont) FFont->SetHeight(MulDiv(FFont->Height(), m, d));
+    if (self) {
+        for (TControl* child : std::vector<TControl*>(self->FControls)) child->ChangeScale(m, d);
+        self->EnableAlign();
+    }
+}
+
 void TControl::Click() { OnClick(this); }
 
 void TControl::DblClick() { OnDblClick(this); }

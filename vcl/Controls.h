@@ -164,6 +164,12 @@ public:
     void Repaint();
     void BringToFront();
 
+    // Scales the control by m / d, as a form read at another font
+    // resolution does: its bounds (edges rounded, so neighbours that touched
+    // still touch), its font when it has one of its own, and a windowed
+    // control's children with it.
+    virtual void ChangeScale(Integer m, Integer d);
+
     // Text direction flags for DrawText; left to right here.
     UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "vcl/Contrast.h"
 #include "vcl/Windows.h"
 
 namespace vcl {
@@ -104,6 +105,7 @@ void TCustomPanel::Paint() {
     if (Caption().empty()) return;
     canvas.Brush().SetStyle(bsClear);
     canvas.SetFont(Font());
+    canvas.Font().SetColor(ThemeTextColor(Font().Color(), {Color()}));
     const Integer fontHeight = canvas.TextHeight("W");
     rect.Top = ((rect.Bottom + rect.Top) - fontHeight) / 2;
     rect.Bottom = rect.Top + fontHeight;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -280,6 +282,7 @@ void TForm::InitInheritedComponent() {
 }
 
 void TForm::Loaded() {
+    ScaleToScreen();
     TWinControl::Loaded();
     // A description read straight into a derived form (not through
     // InitInheritedComponent) may bind OnDestroy to a method of the derived
@@ -289,6 +292,54 @@ void TForm::Loaded() {
         FShowWhenLoaded = false;
         SetVisible(true);
     }
+}
+
+void TForm::SetTextHeight(Integer value) {
+    FTextHeight = value;
+    if (ComponentState().Contains(csLoading)) FTextHeightRead = true;
+}
+
+// As the VCL's scaled forms: on a desktop whose font resolution is higher
+// than the form's, as its description gives it, the font grows by the ratio
+// of the resolutions, and the controls, the client area and the size limits
+// by the ratio of the height of "0" in the new font to the height the form
+// was designed with. A desktop at the form's own resolution (or a lower
+// one) leaves the form exactly as designed.
+void TForm::ScaleToScreen() {
+    // Only a description that says what it was designed with is scaled.
+    const bool designed = FTextHeightRead;
+    FTextHeightRead = false;
+    const Integer screen = ScreenPixelsPerInch();
+    if (!designed || FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
+    const Integer clientWidth = ClientWidth();
+    const Integer clientHeight = ClientHeight();
+    TFont font;
+    font.Assign(Font());
+    font.SetHeight(MulDiv(font.Height(), screen, FPixelsPerInch));
+    FPixelsPerInch = screen;
+    const Integer textHeight = QFontMetrics(font.ToQFont()).height();
+    DisableAlign();
+    // The controls are scaled before the font changes, so that those that
+    // size themselves to the font (edits, labels) do it once, at the new
+    // size, and are not scaled again afterwards.
+    if (textHeight != FTextHeight) {
+        const Integer m = textHeight;
+        const Integer d = FTextHeight;
+        for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
+        TSizeConstraints& limits = Constraints();
+        limits.SetMinWidth(MulDiv(limits.MinWidth(), m, d));
+        limits.SetMinHeight(MulDiv(limits.MinHeight(), m, d));
+        limits.SetMaxWidth(MulDiv(limits.MaxWidth(), m, d));
+        limits.SetMaxHeight(MulDiv(limits.MaxHeight(), m, d));
+        SetClientWidth(MulDiv(clientWidth, m, d));
+        SetClientHeight(MulDiv(clientHeight, m, d));
+        FTextHeight = textHeight;
+    }
+    // The font's change would clear ParentFont; the form keeps the flag.
+    const bool parentFont = ParentFont();
+    Font().Assign(font);
+    TControl::SetParentFont(parentFont);
+    EnableAlign();
 }
 
 void TForm::DoCreate() {
@@ -440,14 +491,11 @@ void TForm::TextChanged() {
 
 void TForm::SetParentFont(bool parentFont) {
     if (parentFont && !Parent()) {
-        // Taking the platform's font fires the font's change, which clears
-        // ParentFont; it is set again below.
-        const QFont platform = QApplication::font();
-        Font().SetName(platform.family().toStdString());
-        if (platform.pointSize() > 0)
-            Font().SetSize(platform.pointSize());
-        else if (platform.pixelSize() > 0)
-            Font().SetHeight(-platform.pixelSize());
+        // Taking the default font fires the font's change, which clears
+        // ParentFont; it is set again below. The desktop's own font is not
+        // what the form's captions were measured in.
+        const TFont defaults;
+        Font().Assign(defaults);
     }
     TControl::SetParentFont(parentFont);
 }
@@ -670,6 +718,14 @@ bool TForm::WidgetEvent(QEvent* event) {
             break;
     }
     return TWinControl::WidgetEvent(event);
+}
+
+Integer ScreenPixelsPerInch() {
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    if (!screen) return 96;
+    return static_cast<Integer>(std::lround(screen->logicalDotsPerInchY()));
 }
 
 TForm* GetParentForm(TControl* control) {

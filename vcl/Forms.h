@@ -197,7 +197,8 @@ class TForm : public TWinControl {
     Q_PROPERTY(vcl::TNotifyEvent OnDestroy MEMBER OnDestroy)
     Q_PROPERTY(vcl::TNotifyEvent OnResize MEMBER OnResize)
     Q_PROPERTY(vcl::TNotifyEvent OnShow MEMBER OnShow)
-    // Written by the designer for scaling; kept, not used.
+    // The font resolution and the height of "0" in the form's font that the
+    // form was designed at; a desktop of higher resolution scales it.
     Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
     Q_PROPERTY(int TextHeight READ TextHeight WRITE SetTextHeight)
     Q_CLASSINFO("default:BorderStyle", "bsSizeable")
@@ -263,14 +264,16 @@ public:
     TSizeConstraints* ConstraintsObject() const { return FConstraints.get(); }
     void SetClientWidth(Integer width);
     void SetClientHeight(Integer height);
-    // ParentFont on a form means the platform's default font.
+    // ParentFont on a form means the VCL's default font ("MS Sans Serif",
+    // 8 points), which the forms of a program are designed for.
     void SetParentFont(bool parentFont);
     bool OldCreateOrder() const { return FOldCreateOrder; }
     void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
     Integer PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(Integer value) { FPixelsPerInch = value; }
     Integer TextHeight() const { return FTextHeight; }
-    void SetTextHeight(Integer value) { FTextHeight = value; }
+    // A TextHeight read from a description marks the form as one to scale.
+    void SetTextHeight(Integer value);
     bool Active() const;
 
     // Enter and Esc in the form click these, for controls that are not
@@ -309,6 +312,7 @@ protected:
 
 private:
     void BeforeDestruction();
+    void ScaleToScreen();
     void ApplyPosition();
     void ApplyWindowFlags();
     void ConstraintsChanged();
@@ -329,6 +333,7 @@ private:
     bool FOldCreateOrder = false;
     Integer FPixelsPerInch = 96;
     Integer FTextHeight = 13;
+    bool FTextHeightRead = false;
     bool FShowWhenLoaded = false;
     bool FCreating = false;
     bool FApplyingGeometry = false;
@@ -352,6 +357,10 @@ QWidget* ModalParentWindow(const TComponent* owner, const QWidget* self = nullpt
 // returns to the platform's.
 bool PlatformPlacesWindows();
 void SetPlatformPlacesWindows(std::optional<bool> places);
+
+// The desktop's font resolution, as the VCL's Screen.PixelsPerInch: the
+// logical dots per inch of the primary screen, 96 without one.
+Integer ScreenPixelsPerInch();
 
 class TApplication : public TComponent {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vcl/Contrast.h"
 #include "vcl/Windows.h"
 
 namespace vcl {
@@ -27,6 +28,8 @@ namespace {
 QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToPixel(color)); }
 
 QString ToQString(const String& s) { return QString::fromStdString(s); }
+
+TColor FromQColor(const QColor& c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 void AddInTabOrder(TWinControl* parent, std::vector<TWinControl*>& list) {
     std::vector<TWinControl*> children;
@@ -199,12 +202,17 @@ void TWidgetControl::ApplyPalette() {
     QWidget* w = Widget();
     if (!w) return;
     QPalette palette = w->palette();
-    const QColor text = ToQColor(Font().Color());
-    const QColor back = ToQColor(Color());
-    // Disabled controls keep the style's grey text.
+    const TColor font = Font().Color();
+    const TColor color = Color();
+    const QColor back = ToQColor(color);
+    // Disabled controls keep the style's grey text. Text on the control's
+    // colour and on the style's button face stays readable whatever the
+    // theme made of either.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const TColor face = FromQColor(palette.color(group, QPalette::Button));
+        const QColor text = ToQColor(ThemeTextColor(font, {color}));
         palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::ButtonText, ToQColor(ThemeTextColor(font, {face})));
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Window, back);
     }
@@ -607,7 +615,9 @@ void TLabel::Paint() {
     if (!FTransparent) painter.fillRect(w->rect(), ToQColor(Color()));
     if (Caption().empty()) return;
     painter.setFont(Font().ToQFont());
-    painter.setPen(ToQColor(Enabled() ? Font().Color() : clGrayText));
+    // A transparent label shows its parent behind the text.
+    const TColor behind = FTransparent && Parent() ? Parent()->Color() : Color();
+    painter.setPen(ToQColor(Enabled() ? ThemeTextColor(Font().Color(), {behind}) : clGrayText));
     painter.drawText(w->rect(), TextFlags(), ToQString(Caption()));
 }
 
@@ -656,8 +666,50 @@ void TGroupBox::FontChanged() {
     Realign();
 }
 
+// As a Windows group box draws itself: the whole box in its colour, an
+// etched frame whose top line runs through the middle of the caption's
+// height, and the caption from 8 pixels in, on the box's colour over the
+// line. The style's own group box would put the frame below the caption
+// and shade its inside, so children placed for this frame would cross the
+// line and fill lighter patches on the shade.
+void TGroupBox::Paint() {
+    QWidget* w = Widget();
+    QPainter painter(w);
+    const QColor color = ToQColor(Color());
+    painter.fillRect(w->rect(), color);
+    const QFont font = Font().ToQFont();
+    const QFontMetrics metrics(font);
+    const int h = metrics.height();
+    const auto frame = [&painter](const QRect& r, const QColor& c) {
+        if (r.width() <= 0 || r.height() <= 0) return;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+    };
+    // (left, top, right, bottom) as the frame's rectangle, right and bottom
+    // exclusive.
+    QRect r(QPoint(0, h / 2 - 1), QPoint(Width() - 1, Height() - 1));
+    if (Ctl3D()) {
+        frame(r.adjusted(1, 1, 0, 0), ToQColor(clBtnHighlight));
+        frame(r.adjusted(0, 0, -1, -1), ToQColor(clBtnShadow));
+    } else {
+        frame(r, ToQColor(clWindowFrame));
+    }
+    if (Caption().empty()) return;
+    const QString caption = ToQString(Caption());
+    const QRect text(8, 0, metrics.horizontalAdvance(WithoutAccessMarks(caption)), h);
+    painter.fillRect(text, color);
+    painter.setFont(font);
+    painter.setPen(ToQColor(Enabled() ? ThemeTextColor(Font().Color(), {Color()}) : clGrayText));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
+}
+
 bool TGroupBox::WidgetEvent(QEvent* event) {
     switch (event->type()) {
+        case QEvent::Paint:
+            Paint();
+            return true;
         case QEvent::Shortcut:
             // The caption's access key enters the group at its first control.
             if (TWinControl* first = FindNextControl(this, nullptr, true, true))

@@ -377,9 +377,10 @@ private:
     int FAccessKeyId = 0;
 };
 
-// A frame with a caption over its top border. The client area is the whole
-// box, so children are placed from its top-left corner; aligned children go
-// inside the frame, below the caption. The caption's access key moves the
+// A frame with a caption over its top border, which runs at half the
+// caption's height. The client area is the whole box, so children are placed
+// from its top-left corner; aligned children go inside the frame, below the
+// caption. The caption's access key moves the
 // focus to the first control of the group.
 class TGroupBox : public TWidgetControl {
     Q_OBJECT
@@ -426,6 +427,9 @@ protected:
     bool WidgetEvent(QEvent* event) override;
     void TextChanged() override;
     void FontChanged() override;
+
+private:
+    void Paint();
 };
 
 class TScrollBar : public TWidgetControl {

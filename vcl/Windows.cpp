@@ -188,4 +188,14 @@ bool OffsetRect(TRect& rect, Integer dx, Integer dy) {
     return true;
 }
 
+Integer MulDiv(Integer number, Integer numerator, Integer denominator) {
+    if (denominator == 0) return -1;
+    const std::int64_t n = std::int64_t(number) * numerator;
+    const std::int64_t d = denominator;
+    const std::int64_t magnitude = ((n < 0 ? -n : n) + (d < 0 ? -d : d) / 2) / (d < 0 ? -d : d);
+    const std::int64_t q = (n < 0) != (d < 0) ? -magnitude : magnitude;
+    if (q > INT32_MAX || q < INT32_MIN) return -1;
+    return static_cast<Integer>(q);
+}
+
 }  // namespace vcl

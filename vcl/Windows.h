@@ -39,4 +39,9 @@ Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT fl
 bool InflateRect(TRect& rect, Integer dx, Integer dy);
 bool OffsetRect(TRect& rect, Integer dx, Integer dy);
 
+// number * numerator / denominator in 64 bits, rounded to the nearest, a
+// half away from zero; -1 when the denominator is 0 or the result does not
+// fit in an Integer, as Windows has it.
+Integer MulDiv(Integer number, Integer numerator, Integer denominator);
+
 }  // namespace vcl

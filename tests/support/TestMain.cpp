@@ -1,11 +1,15 @@
 // The test harness: every suite runs headless on Qt's offscreen platform,
 // with a 1024 x 768 screen at 96 dpi and no window frame margins, so that
-// screen and client coordinates map exactly.
+// screen and client coordinates map exactly. CORVANE_TEST_FONT_DPI gives
+// the screen another font resolution (with one pixel per pixel, as a
+// desktop whose font dpi is set higher than 96 has), for the tests that
+// check how forms scale.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,10 +42,13 @@ int main(int argc, char** argv) {
     QFile::setPermissions(QString::fromStdString(runtime),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const std::string screen = base + "/offscreen.json";
+    int dpi = 96;
+    if (const char* wanted = std::getenv("CORVANE_TEST_FONT_DPI")) dpi = std::max(std::atoi(wanted), 1);
     {
         QFile f(QString::fromStdString(screen));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        const std::string config = std::string(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": )") +
+                                   std::to_string(dpi) + R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
+        if (f.open(QIODevice::WriteOnly)) f.write(config.c_str());
     }
     const std::string platform = "offscreen:configfile=" + screen;
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -50,6 +57,12 @@ int main(int argc, char** argv) {
     unsetenv("QT_QPA_PLATFORMTHEME");
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
+    // A higher font resolution stays a font resolution: Qt would otherwise
+    // turn it into a device pixel ratio of 1.5.
+    if (dpi != 96)
+        setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Floor", 1);
+    else
+        unsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
 
     previousHandler = qInstallMessageHandler(FilterOffscreenChatter);
     ::testing::InitGoogleTest(&argc, argv);

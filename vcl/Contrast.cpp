@@ -1,0 +1,54 @@
+#include "vcl/Contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vcl {
+
+namespace {
+
+// sRGB channel to linear light.
+double Linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(TColor color) {
+    const auto rgb = static_cast<std::uint32_t>(ColorToRGB(color));
+    const int r = static_cast<int>(rgb & 0xFFu);
+    const int g = static_cast<int>((rgb >> 8) & 0xFFu);
+    const int b = static_cast<int>((rgb >> 16) & 0xFFu);
+    return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
+}
+
+double Ratio(double la, double lb) {
+    const double hi = std::max(la, lb);
+    const double lo = std::min(la, lb);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+// The least contrast of a luminance against the colours behind it.
+double LeastContrast(double luminance, std::initializer_list<TColor> behind) {
+    double least = 21.0;
+    for (TColor c : behind) least = std::min(least, Ratio(luminance, Luminance(c)));
+    return least;
+}
+
+}  // namespace
+
+double ContrastRatio(TColor a, TColor b) { return Ratio(Luminance(a), Luminance(b)); }
+
+TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind) {
+    if (LeastContrast(Luminance(text), behind) >= kMinTextContrast) return text;
+    return LeastContrast(0.0, behind) >= LeastContrast(1.0, behind) ? clBlack : clWhite;
+}
+
+bool DarkTheme() { return Luminance(clWindowText) > Luminance(clWindow); }
+
+TColor ThemeTextColor(TColor text, std::initializer_list<TColor> behind) {
+    const bool systemColor = text < 0;
+    if (!systemColor || !DarkTheme()) return text;
+    return ReadableTextColor(text, behind);
+}
+
+}  // namespace vcl
