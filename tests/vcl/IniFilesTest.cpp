@@ -750,7 +750,7 @@ TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
     // An administrator gets a device node of its own in the test's folder: a
     // save that wrongly replaced a link's target must never hit the real
     // /dev/zero or /dev/null, which an ordinary user cannot replace anyway.
-    auto LinkToDevice = [&](const char* name, unsigned minor) {
+    auto linkToDevice = [&](const char* name, unsigned minor) {
         String device = String("/dev/") + name;
         if (::geteuid() == 0) {
             device = FDir.filePath(name).toStdString();
@@ -766,8 +766,8 @@ TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
     };
     const TCase cases[] = {
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(FPath.c_str(), 0644), 0); }},
-        {"a link to a device that never ends", [&] { LinkToDevice("zero", 5); }},
-        {"a link to a device that is always empty", [&] { LinkToDevice("null", 3); }},
+        {"a link to a device that never ends", [&] { linkToDevice("zero", 5); }},
+        {"a link to a device that is always empty", [&] { linkToDevice("null", 3); }},
         {"a socket",
          [&] {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -824,8 +824,8 @@ TEST_F(IniFileTest, WhatIsNotARegularFileReadsAsEmptyAndIsNeverReplaced) {
 // Both bounds on what is read include the limit itself, and a save never
 // writes a file past them, which would read back as empty.
 TEST_F(IniFileTest, FilesUpToTheBoundsAreReadAndNoSaveGoesPastThem) {
-    const int Size = 64 * 1024 * 1024;
-    const int Lines = 1048576;
+    constexpr int Size = 64 * 1024 * 1024;
+    constexpr int Lines = 1048576;
     const struct {
         const char* Name;
         std::function<void()> Make;
