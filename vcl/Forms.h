@@ -71,6 +71,8 @@
 // Height (and so the window, in client terms).
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <new>
@@ -79,8 +81,6 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
-
-#include <QPointer>
 
 class QApplication;
 class QEventLoop;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "tests/demo/DemoFixture.h"
+#include "vcl/Forms.h"
 
 namespace corvane_test {
 namespace {
@@ -118,6 +120,45 @@ TEST_F(DemoOptions, OkStoresTheEditsAndKeepsTheSamplesFedMeanwhile) {
     EXPECT_GT(CountColour(Picture(Cell(0, 1)), BarLeftRgb), 0);
     Close();
     EXPECT_NE(Settings().find("Options1=0 150 25 01111101\n"), std::string::npos) << Settings();
+}
+
+// The dialog belongs to the program's window and the colour dialog to the
+// dialog, so the desktop keeps each above the window it came from; where
+// the platform cannot place windows, the dialog is centred on the form.
+TEST_F(DemoOptions, TheDialogBelongsToTheFormAndTheColourDialogToTheDialog) {
+    const auto transientParent = [](QWidget* widget) {
+        return widget && widget->windowHandle() ? widget->windowHandle()->transientParent() : nullptr;
+    };
+    ASSERT_EQ(form->BoundsRect(), Bounds(196, 110, 350, 302)) << "the form as designed";
+    struct Case {
+        bool platformPlaces;
+        TRect dialog;  // 498 x 298
+    } cases[] = {
+        {true, Bounds(263, 235, 498, 298)},   // the desktop's centre
+        {false, Bounds(122, 112, 498, 298)},  // the form's centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platformPlaces);
+        SetPlatformPlacesWindows(c.platformPlaces);
+        QWindow* dialogWindow = nullptr;
+        QWindow* dialogParent = nullptr;
+        QWindow* coloursParent = nullptr;
+        TRect shownAt;
+        const bool opened = DoubleClick(form, area, Cell(0, 0), 40, 20, [&](TfrmValueOptions* dialog) {
+            dialogWindow = dialog->Widget()->windowHandle();
+            dialogParent = transientParent(dialog->Widget());
+            shownAt = dialog->BoundsRect();
+            ClickColourButton(dialog->btnBarLeft,
+                              [&](QColorDialog* colours) { coloursParent = transientParent(colours); });
+            ClickButton(dialog->btbCancel);
+        });
+        SetPlatformPlacesWindows(std::nullopt);
+        ASSERT_TRUE(opened);
+        ASSERT_NE(dialogWindow, nullptr);
+        EXPECT_EQ(dialogParent, form->Widget()->windowHandle());
+        EXPECT_EQ(coloursParent, dialogWindow);
+        EXPECT_EQ(shownAt, c.dialog);
+    }
 }
 
 // A colour chosen in the dialog shows at once; Cancel, Esc and closing the

@@ -344,7 +344,8 @@ TEST_F(Forms, WhereThePlatformCannotPlaceWindowsACentredModalFormIsCentredOnItsO
         EXPECT_EQ(shownAt, Bounds(c.left, c.top, 498, 298));
         delete dialog;
     }
-    // A non-modal form belongs to no window: the desktop's centre it is.
+    // A form shown without a modal loop belongs to no window: it goes to
+    // the desktop's centre.
     SetPlatformPlacesWindows(false);
     auto plain = std::make_unique<TDialogForm>(owner.get());
     plain->Show();

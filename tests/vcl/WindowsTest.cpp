@@ -83,39 +83,38 @@ TEST(DrawText, CountLimitsTheTextAndLinesStackWithoutSingleLine) {
 }
 
 // DrawText puts its text where TextOut at the aligned position puts it,
-// with the same opaque text-cell background for a solid brush.
+// with the same opaque text-cell background for a solid brush. The box is
+// 100 x 40 at 10, 5; "Wq 42" in 12-point Arial is 46 x 17 here.
 TEST(DrawText, AlignsLikeTextOutAtTheComputedPosition) {
     const TRect box = Rect(10, 5, 110, 45);
     struct Case {
         const char* name;
         UINT flags;
         TBrushStyle brush;
+        int x, y;    // where the text goes
+        int result;  // the height returned: the text's bottom less the box's top
     } cases[] = {
-        {"left top", DT_SINGLELINE, bsSolid},
-        {"centre", DT_SINGLELINE | DT_CENTER, bsSolid},
-        {"right", DT_SINGLELINE | DT_RIGHT, bsClear},
-        {"vcentre", DT_SINGLELINE | DT_VCENTER | DT_CENTER, bsSolid},
-        {"bottom right", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, bsClear},
-        {"right to left reading", DT_SINGLELINE | DT_RTLREADING, bsSolid},
+        {"left top", DT_SINGLELINE, bsSolid, 10, 5, 17},
+        {"centre", DT_SINGLELINE | DT_CENTER, bsSolid, 37, 5, 17},
+        {"right", DT_SINGLELINE | DT_RIGHT, bsClear, 64, 5, 17},
+        {"vcentre", DT_SINGLELINE | DT_VCENTER | DT_CENTER, bsSolid, 37, 16, 28},
+        {"bottom right", DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, bsClear, 64, 28, 40},
+        {"right to left reading", DT_SINGLELINE | DT_RTLREADING, bsSolid, 10, 5, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const char* text = "Wq 42";
         Page drawn, expected;
+        ASSERT_EQ(expected.Canvas().TextWidth(text), 46);
+        ASSERT_EQ(expected.Canvas().TextHeight(text), 17);
         drawn.Canvas().Brush().SetStyle(c.brush);
         expected.Canvas().Brush().SetStyle(c.brush);
         TRect r = box;
         const Integer result = DrawText(drawn.Canvas().Handle(), text, -1, &r, c.flags);
         EXPECT_EQ(r, box);
-        const int w = expected.Canvas().TextWidth(text), h = expected.Canvas().TextHeight(text);
-        int x = box.Left, y = box.Top;
-        if (c.flags & DT_CENTER) x = box.Left + (box.Width() - w) / 2;
-        if (c.flags & DT_RIGHT) x = box.Right - w;
-        if (c.flags & DT_VCENTER) y = box.Top + (box.Height() - h) / 2;
-        if (c.flags & DT_BOTTOM) y = box.Bottom - h;
-        expected.Canvas().TextOut(x, y, text);
+        expected.Canvas().TextOut(c.x, c.y, text);
         EXPECT_TRUE(drawn.Picture() == expected.Picture());
-        EXPECT_EQ(result, (c.flags & (DT_VCENTER | DT_BOTTOM)) ? y - box.Top + h : h);
+        EXPECT_EQ(result, c.result);
     }
 }
 
