@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -167,8 +168,19 @@ TEST(SettingsFileKill, EveryKillLeavesTheOldOrTheNewFileWhole) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, 20000);
-    long long onDisk = 0;
+    // The kills fall within 0 to 20 ms of the save, or within three saves
+    // where a save takes longer (a loaded machine, the sanitizers): some
+    // kills must land after a completed save for the test to see progress.
+    const auto started = std::chrono::steady_clock::now();
+    Saver timing = StartSaver({"ini", file, "5"});
+    ASSERT_GT(timing.pid, 0);
+    const long long timed = LastCompleted(Drain(timing), 0);
+    Wait(timing.pid);
+    ASSERT_EQ(timed, 5);
+    const auto perSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() / 5;
+    std::uniform_int_distribution<long long> delay(0, std::max<long long>(20000, 3 * perSave));
+    long long onDisk = timed;
     int advanced = 0;
     for (int kill = 0; kill < 200; ++kill) {
         Saver saver = StartSaver({"ini", file});
