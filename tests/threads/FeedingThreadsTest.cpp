@@ -234,6 +234,37 @@ TEST_F(FeedingThreads, FeedingGoesOnWhileTheOptionsDialogIsOpen) {
     EXPECT_GT(given.load(), 0);
 }
 
+TEST_F(FeedingThreads, AreasComeAndGoWhileThreadsFeed) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> feeders;
+    for (int t = 0; t < 3; ++t)
+        feeders.emplace_back([&, t] {
+            for (int i = 1; !stop.load(); ++i) {
+                data->SetData(t + 1, i % 100);
+                std::this_thread::yield();
+            }
+        });
+    // The GUI thread frees the first area, makes others and rebinds one,
+    // taking its turns in between.
+    delete areas[0];
+    areas.erase(areas.begin());
+    for (int round = 0; round < 10; ++round) {
+        auto* area = new TCountingArea(window.get());
+        area->SetBounds(0, 0, 160, 100);
+        area->SetData(data);
+        area->AddCellAt(0, 1 + round % 3);
+        area->Updates = 0;
+        for (int wait = 0; wait < 200 && area->Updates == 0; ++wait) QTest::qWait(5);
+        EXPECT_GT(area->Updates, 0) << "the new area repaints with the queued samples, round " << round;
+        if (round % 2) areas[0]->SetData(round % 4 == 1 ? nullptr : data);
+        delete area;
+    }
+    stop = true;
+    for (std::thread& feeder : feeders) feeder.join();
+    DrainEvents();
+    EXPECT_EQ(data->AreaSlotCount(), 2) << "freed areas left their slots for new ones";
+}
+
 TEST_F(FeedingThreads, FreeingTheDataAfterItsFeedersStoppedDropsWhatTheyQueued) {
     std::vector<std::thread> feeders;
     for (int t = 0; t < 4; ++t)
