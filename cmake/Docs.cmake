@@ -35,7 +35,9 @@ if(DOXYGEN_FOUND)
     ${corvane_doc_vcl_headers}
     COMMENT "API reference in ${PROJECT_BINARY_DIR}/docs/api/html")
   if(BUILD_TESTING)
-    # The suite keeps the reference free of warnings.
+    # The suite keeps the reference free of warnings. Doxygen makes only the
+    # last folder of its output path.
+    file(MAKE_DIRECTORY ${DOXYGEN_OUTPUT_DIRECTORY})
     add_test(NAME docs.ApiReferenceWithoutWarnings
       COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.docs
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
