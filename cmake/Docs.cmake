@@ -34,6 +34,14 @@ if(DOXYGEN_FOUND)
     ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h
     ${corvane_doc_vcl_headers}
     COMMENT "API reference in ${PROJECT_BINARY_DIR}/docs/api/html")
+  if(BUILD_TESTING)
+    # The suite keeps the reference free of warnings. Doxygen makes only the
+    # last folder of its output path.
+    file(MAKE_DIRECTORY ${DOXYGEN_OUTPUT_DIRECTORY})
+    add_test(NAME docs.ApiReferenceWithoutWarnings
+      COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.docs
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  endif()
 else()
   add_custom_target(docs
     COMMAND ${CMAKE_COMMAND} -E echo "make docs needs doxygen (scripts/install-deps.sh installs it)"

@@ -1,25 +1,5 @@
 // CorvaneWidget: a Corvane area as a Qt widget, for Qt Widgets programs and
 // Qt Designer.
-//
-//   auto* data = new untCorvane::TValueData(nullptr);   // the host's model
-//   data->AddItem(1, "Load", "Processor load in per cent", "%3.0f");
-//   auto* view = new CorvaneWidget;                    // in any layout
-//   layout->addWidget(view);
-//   view->setData(data);
-//   view->area()->AddCellAt(0, 1);
-//   data->SetData(1, 42.0);                            // the cell repaints
-//
-// The widget holds one TCorvane area that always fills it; the area follows
-// every resize the layout gives the widget, shows its context menu, opens
-// the options dialog on a double click and saves its layout through
-// area()->SaveItems() as any area does.
-//
-// Ownership: the widget owns its area (never delete area() yourself); the
-// host owns the data component. Either may be destroyed first: destroying
-// the data component unbinds the area (data() becomes nullptr and the cells
-// show their background), destroying the widget unbinds its area from the
-// data component. A parent widget destroying the CorvaneWidget is the same
-// as deleting it.
 #pragma once
 
 #include <QPointer>
@@ -36,9 +16,32 @@ class TComponent;
 
 class CorvaneWidgetPlugin;
 
+/// A Corvane area as a Qt widget, for Qt Widgets programs and Qt Designer.
+///
+/// @code
+///   auto* data = new untCorvane::TValueData(nullptr);   // the host's model
+///   data->AddItem(1, "Load", "Processor load in per cent", "%3.0f");
+///   auto* view = new CorvaneWidget;                    // in any layout
+///   layout->addWidget(view);
+///   view->setData(data);
+///   view->area()->AddCellAt(0, 1);
+///   data->SetData(1, 42.0);                            // the cell repaints
+/// @endcode
+///
+/// The widget holds one TCorvane area that always fills it; the area follows
+/// every resize the layout gives the widget, shows its context menu, opens
+/// the options dialog on a double click and saves its layout through
+/// area()->SaveItems() as any area does.
+///
+/// Ownership: the widget owns its area (never delete area() yourself); the
+/// host owns the data component. Either may be destroyed first: destroying
+/// the data component unbinds the area (data() becomes nullptr and the cells
+/// show their background), destroying the widget unbinds its area from the
+/// data component. A parent widget destroying the CorvaneWidget is the same
+/// as deleting it.
 class CorvaneWidget : public QWidget {
     Q_OBJECT
-    // The area's section of the settings file.
+    /// The area's section of the settings file.
     Q_PROPERTY(QString iniSection READ iniSection WRITE setIniSection)
     Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner)
     Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter)
@@ -47,20 +50,24 @@ class CorvaneWidget : public QWidget {
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
 
 public:
-    // The area's bevels and border, named as the VCL names them.
+    /// The area's bevels, named as the VCL names them.
     enum BevelCut { bvNone, bvLowered, bvRaised, bvSpace };
     Q_ENUM(BevelCut)
+    /// The area's border: none or a single line.
     enum BorderStyle { bsNone, bsSingle };
     Q_ENUM(BorderStyle)
 
+    /// A widget with an area in it, bound to no data component yet.
     explicit CorvaneWidget(QWidget* parent = nullptr);
     ~CorvaneWidget() override;
 
-    // The area the widget holds, for everything else an area does (rows,
-    // cells, saving and restoring its layout).
+    /// The area the widget holds, for everything else an area does (rows,
+    /// cells, saving and restoring its layout). Owned by the widget.
     untCorvane::TCorvane* area() const;
-    // Binds the area to a data component of the host's, or unbinds it.
+    /// Binds the area to a data component of the host's, or unbinds it
+    /// (nullptr).
     void setData(untCorvane::TValueData* data);
+    /// The data component the area is bound to; nullptr once it is freed.
     untCorvane::TValueData* data() const;
 
     QString iniSection() const;
@@ -76,9 +83,10 @@ public:
     int borderWidth() const;
     void setBorderWidth(int width);
 
-    // Room for the area's rows and cells (at least one cell): 200 x 120
-    // pixels a cell preferred, 48 x 32 at the least, plus bevels and border.
+    /// Room for the area's rows and cells (at least one cell): 200 x 120
+    /// pixels a cell, plus bevels and border.
     QSize sizeHint() const override;
+    /// As sizeHint, with 48 x 32 pixels a cell.
     QSize minimumSizeHint() const override;
 
 private:

@@ -145,6 +145,17 @@ foreach(example host:CorvaneHost qt-widget:CorvaneQtHost)
   endif()
 endforeach()
 
+# The program built with run-time packages, on its own against the tree.
+run("configuring examples/runtime-host" ${CMAKE_COMMAND} -S "${EXAMPLES_DIR}/runtime-host"
+  -B "${WORK_DIR}/example-runtime-host" -G "${GENERATOR}" "-DCMAKE_PREFIX_PATH=${prefix}"
+  "-DCMAKE_CXX_COMPILER=${CXX}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}")
+run("building examples/runtime-host" ${CMAKE_COMMAND} --build "${WORK_DIR}/example-runtime-host")
+run("runtime_host" ${headless} "${WORK_DIR}/example-runtime-host/runtime_host")
+string(FIND "${run_output}" "package: TCorvane 1.0\ncaption: Right click to add a row\n" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "runtime_host printed\n${run_output}")
+endif()
+
 # The Designer plugin loads from the installed tree, with the path the
 # README gives to Designer.
 run("the installed plugin" ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

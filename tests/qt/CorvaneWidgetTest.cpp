@@ -41,7 +41,7 @@ int DistinctColours(const QImage& image) {
     return static_cast<int>(seen.size());
 }
 
-// The window of the issue: a QMainWindow whose central widget's
+// The window of a typical Qt program: a QMainWindow whose central widget's
 // QVBoxLayout holds a QLabel and a CorvaneWidget.
 class InAMainWindow : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -263,6 +264,27 @@ TEST_F(HostLoop, TimersTickAndTheirExceptionsAreShownAndTheLoopGoesOn) {
     }));
     EXPECT_TRUE(RunUntil([&] { return ticks >= 3; }));
     EXPECT_EQ(shown, std::vector<String>{"'x' is not a valid integer value"});
+}
+
+TEST_F(HostLoop, TheExceptionsOfTheDefaultAndCancelKeysHandlersAreShown) {
+    std::vector<String> shown;
+    Application->OnException = [&](TObject*, const std::exception& e) { shown.push_back(e.what()); };
+    TForm form(nullptr);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetDefault(true);
+    ok->OnClick = TNotifyEvent([](TObject*) { throw EConvertError("default"); });
+    auto* cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetTop(40);
+    cancel->SetCancel(true);
+    cancel->OnClick = TNotifyEvent([](TObject*) { throw EConvertError("cancel"); });
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    QTest::keyClick(form.Widget()->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(form.Widget()->windowHandle(), Qt::Key_Escape);
+    corvane_test::DrainEvents();
+    EXPECT_EQ(shown, (std::vector<String>{"default", "cancel"}));
 }
 
 TEST_F(HostLoop, AnExceptionFromAnEmbeddedControlIsShownInAMessageBox) {

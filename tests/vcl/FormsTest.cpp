@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -634,6 +635,21 @@ TEST(FormsHost, AProgramRunsShowsAnExceptionAndEndsCleanly) {
               "exception: 'abc' is not a valid floating point value\n"
               "destroyed with 1 component(s)\n"
               "after run: no forms\n");
+}
+
+// Without a main form, Run ends when the last window closes, whichever of
+// a form and a plain window closes last, and frees the form.
+TEST(FormsHost, WithoutAMainFormRunEndsWithTheLastWindow) {
+    for (const char* first : {"form", "window"}) {
+        SCOPED_TRACE(first);
+        QProcess host;
+        host.start(LAST_WINDOW_HOST_PATH, {first});
+        ASSERT_TRUE(host.waitForFinished(20000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        const std::string second = std::strcmp(first, "form") == 0 ? "window" : "form";
+        EXPECT_EQ(host.readAllStandardOutput().toStdString(),
+                  "closing the " + std::string(first) + "\nclosing the " + second + "\nform freed\nrun ended\n");
+    }
 }
 
 TEST(FormsHost, WithoutADisplayTheProgramSaysSoAndEnds) {
