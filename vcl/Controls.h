@@ -225,6 +225,9 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     bool FPressed = false;
     bool FPaintPending = false;
+    // Inserted into a shown parent while its alignment was held: shown when
+    // the parent is aligned again.
+    bool FShowWhenAligned = false;
 
     friend class ControlEventBridge;
 };
@@ -267,6 +270,9 @@ public:
     // top, alBottom in child order from the bottom, then alLeft, alRight, and
     // alClient in what is left.
     void Realign();
+    // Holds the alignment until the matching EnableAlign, which lays the
+    // children out once. Children inserted meanwhile into a shown control
+    // are shown then too, in their places.
     void DisableAlign() { ++FAlignDisabled; }
     void EnableAlign();
 
