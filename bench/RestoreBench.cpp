@@ -4,9 +4,11 @@
 //
 //   corvane_restore_bench [benchmark options]
 //
-// Restore/cells:N is one row of N cells, Restore/rows:R one of R rows of ten
-// cells each; Free/... frees such an area. Only the restore (or the free) is
-// timed: making the window, the area and the settings file is not.
+// RestoreCells/cells:N is one row of N cells, RestoreRows/rows:R one of R
+// rows of ten cells each; Free... frees such an area once the event loop has
+// shown it, SaveCells saves one. Only the restore (or the free, or the
+// save) is timed: making the window, the area and the settings file is not.
+// shown_ms is what the event loop takes afterwards to show the new cells.
 #include <QApplication>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -115,6 +117,22 @@ void Run(benchmark::State& state, int rows, int columns, bool timeTheFree) {
     state.counters["cells"] = rows * columns;
 }
 
+// Saving the layout, as a host does before it frees the area.
+void SaveCells(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    WriteLayout(1, cells);
+    Host host;
+    TCorvane* area = host.NewArea();
+    area->RestoreItems();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        area->SaveItems();
+        state.SetIterationTime(Seconds(start));
+    }
+    delete area;
+    state.counters["cells"] = cells;
+}
+
 void RestoreCells(benchmark::State& state) { Run(state, 1, static_cast<int>(state.range(0)), false); }
 void RestoreRows(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), 10, false); }
 void FreeCells(benchmark::State& state) { Run(state, 1, static_cast<int>(state.range(0)), true); }
@@ -123,6 +141,7 @@ void FreeRows(benchmark::State& state) { Run(state, static_cast<int>(state.range
 BENCHMARK(RestoreCells)->ArgName("cells")->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RestoreRows)->ArgName("rows")->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FreeCells)->ArgName("cells")->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveCells)->ArgName("cells")->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FreeRows)->ArgName("rows")->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -138,7 +138,9 @@ void TCorvane::SaveItems() {
     String text;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
-        for (Integer c = 0; c < row->CellCount(); ++c) text = Format("%s %d.%d", {text, r, row->Cells(c)->ID()});
+        // Appended token by token: formatting the whole text again for each
+        // cell ("%s %d.%d") would copy it once per cell.
+        for (Integer c = 0; c < row->CellCount(); ++c) text += Format(" %d.%d", {r, row->Cells(c)->ID()});
     }
     TIniFile ini(SettingsFileName());
     ini.WriteString(FIniSection, "Items", Trim(text));
