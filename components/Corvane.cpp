@@ -49,7 +49,12 @@ void TCorvane::Update() {
     TCustomPanel::Update();
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
-        for (Integer c = 0; c < row->CellCount(); ++c) row->Cells(c)->Paint();
+        for (Integer c = 0; c < row->CellCount(); ++c) {
+            // A cell without a client area has nothing to show: an area of
+            // thousands of cells is mostly such cells.
+            TValueCell* cell = row->Cells(c);
+            if (cell->ClientWidth() > 0 && cell->ClientHeight() > 0) cell->Paint();
+        }
     }
 }
 
@@ -90,19 +95,18 @@ void TCorvane::GetRowCell() {
 
 void TCorvane::AddRow(TObject* /*Sender*/) {
     CheckMainThread("TCorvane::AddRow");
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetAlign(alTop);
+    TLayoutBatch batch(this);
     auto* row = new TValueRow(this);
     row->FArea = this;
-    Resize();
+    RowsChanged();
 }
 
 void TCorvane::DeleteRow(TObject* /*Sender*/) {
     CheckMainThread("TCorvane::DeleteRow");
     if (FRowIndex < 0 || FRowIndex >= RowCount()) return;
+    TLayoutBatch batch(this);
     delete Rows(FRowIndex);
-    const Integer n = RowCount();
-    for (Integer i = 0; i < n; ++i) Rows(i)->SetAlign(i < n - 1 ? alTop : alClient);
-    Resize();
+    RowsChanged();
 }
 
 void TCorvane::DeleteCell(TObject* /*Sender*/) {
@@ -110,10 +114,9 @@ void TCorvane::DeleteCell(TObject* /*Sender*/) {
     if (FRowIndex < 0 || FCellIndex < 0 || FRowIndex >= RowCount()) return;
     TValueRow* row = Rows(FRowIndex);
     if (FCellIndex >= row->CellCount()) return;
+    TLayoutBatch batch(this);
+    row->CellsChanged();
     delete row->Cells(FCellIndex);
-    const Integer n = row->CellCount();
-    for (Integer i = 0; i < n; ++i) row->Cells(i)->SetAlign(i < n - 1 ? alLeft : alClient);
-    row->Resize();
 }
 
 void TCorvane::AddCellAt(Integer RowIndex, Integer ID) {
@@ -124,13 +127,36 @@ void TCorvane::AddCellAt(Integer RowIndex, Integer ID) {
 
 void TCorvane::AddStoredCell(Integer RowIndex, Integer ID) {
     if (RowIndex < 0 || RowIndex > MaxRowIndex) return;
+    TLayoutBatch batch(this);
     const Integer missing = RowIndex - RowCount() + 1;
     for (Integer i = 0; i < missing; ++i) AddRow(this);
     // Without a data component nothing says which IDs exist: the cell keeps
     // the one it was given and shows its background until it is bound, as
     // the cells of an area whose data component was freed do.
     Rows(RowIndex)->AddCell(!FData || FData->ValidID(ID) ? ID : -1);
-    Update();
+    UpdateWhenLaidOut();
+}
+
+void TCorvane::BeginLayout() {
+    if (FLayoutDepth++ == 0) DisableAlign();
+}
+
+void TCorvane::EndLayout() {
+    if (--FLayoutDepth > 0) return;
+    const Integer n = RowCount();
+    if (FRowsChanged) {
+        FRowsChanged = false;
+        for (Integer i = 0; i < n; ++i) Rows(i)->SetAlign(i < n - 1 ? alTop : alClient);
+        Resize();
+    }
+    // The rows first, so that each row lays its cells out in its final
+    // width, once.
+    EnableAlign();
+    for (Integer i = 0; i < n; ++i) Rows(i)->LayOutCells();
+    if (FUpdatePending) {
+        FUpdatePending = false;
+        Update();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -148,20 +174,40 @@ TValueRow::TValueRow(TComponent* owner) : TPanel(owner) {
 TValueCell* TValueRow::Cells(Integer index) const { return static_cast<TValueCell*>(Controls(index)); }
 
 void TValueRow::AddCell(Integer ID) {
-    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->SetAlign(alLeft);
+    TCorvane::TLayoutBatch batch(FArea);
+    CellsChanged();
     auto* cell = new TValueCell(this);
     cell->FArea = FArea;
     if (FArea) cell->OnDblClick = TNotifyEvent(FArea, &TCorvane::DoubleClick);
     // A new cell already holds ID 0, so SetID alone would skip item 0 and
     // leave that cell without its item's hint.
     cell->BindItem(ID);
+    // A row outside an area has no batch to wait for.
+    if (!FArea) LayOutCells();
+}
+
+void TValueRow::CellsChanged() {
+    if (FCellsChanged) return;
+    FCellsChanged = true;
+    DisableAlign();
+}
+
+void TValueRow::LayOutCells() {
+    if (!FCellsChanged) return;
+    FCellsChanged = false;
+    const Integer n = CellCount();
+    for (Integer i = 0; i < n; ++i) Cells(i)->SetAlign(i < n - 1 ? alLeft : alClient);
     Resize();
+    EnableAlign();
 }
 
 void TValueRow::Resize() {
     const Integer n = CellCount();
     if (n == 0) return;
+    // One alignment pass for all the cells rather than one per cell.
+    DisableAlign();
     for (Integer i = 0; i < n; ++i) Cells(i)->SetWidth(Width() / n);
+    EnableAlign();
 }
 
 // ---------------------------------------------------------------------------

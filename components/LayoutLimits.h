@@ -8,8 +8,10 @@ namespace untCorvane {
 // The highest row index an area creates rows for. No real layout comes
 // near it (a thousand rows leave each less than a pixel on any screen); a
 // host call or a settings value beyond it asks for memory and time, not for
-// rows, and is refused. Rows are laid out and freed in time that grows with
-// the square of their number, so the bound is kept where that stays cheap.
+// rows: AddCellAt ignores it and RestoreItems refuses it. Building and
+// freeing rows and cells takes time in proportion to their number, so the
+// bound is not there for speed; it stays where it was so that stored
+// layouts that were refused before are refused still.
 constexpr vcl::Integer MaxRowIndex = 999;
 
 }  // namespace untCorvane

@@ -16,11 +16,12 @@ namespace {
 // ".ini" appended), worked out afresh by every operation.
 String SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
 
-// Position of the first occurrence of c, counted from 1; 0 when there is
-// none. The readers below follow the positions of the file's grammar.
-size_t Pos(char c, const String& s) {
-    const size_t at = s.find(c);
-    return at == String::npos ? 0 : at + 1;
+// Position of the first occurrence of c in s from index `from` on, counted
+// from 1 at `from`; 0 when there is none. The readers below follow the
+// positions of the file's grammar.
+size_t Pos(char c, const String& s, size_t from = 0) {
+    const size_t at = s.find(c, from);
+    return at == String::npos ? 0 : at - from + 1;
 }
 
 String OptionsKey(Integer ID) { return Format("Options%d", {ID}); }
@@ -143,7 +144,9 @@ void TCorvane::SaveItems() {
     String text;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
-        for (Integer c = 0; c < row->CellCount(); ++c) text = Format("%s %d.%d", {text, r, row->Cells(c)->ID()});
+        // Appended token by token: formatting the whole text again for each
+        // cell ("%s %d.%d") would copy it once per cell.
+        for (Integer c = 0; c < row->CellCount(); ++c) text += Format(" %d.%d", {r, row->Cells(c)->ID()});
     }
     TIniFile ini(SettingsFileName());
     ini.WriteString(FIniSection, "Items", Trim(text));
@@ -158,17 +161,24 @@ void TCorvane::RestoreItems() {
         TIniFile ini(file);
         value = ini.ReadString(FIniSection, "Items", "") + " ";
     }
-    size_t p = Pos(' ', value);
+    // Laid out and repainted once, when every cell is in, also when a token
+    // ends the restore early.
+    TLayoutBatch batch(this);
+    // The text read so far is skipped, not erased: erasing each token from
+    // the front of a value of thousands of them would copy the rest every
+    // time. Positions are counted within the remaining text, from 1.
+    size_t at = 0;
+    size_t p = Pos(' ', value, at);
     try {
         while (p > 1) {
-            const size_t d = Pos('.', value);
-            const String rowText = d > 0 ? value.substr(0, d - 1) : String();
-            const String idText = d > 0 && p > d ? value.substr(d, p - d - 1) : String();
+            const size_t d = Pos('.', value, at);
+            const String rowText = d > 0 ? value.substr(at, d - 1) : String();
+            const String idText = d > 0 && p > d ? value.substr(at + d, p - d - 1) : String();
             const Integer row = RowIndexOf(rowText);
             const Integer ID = StrToInt(idText);
             AddStoredCell(row, ID);
-            value.erase(0, p);
-            p = Pos(' ', value);
+            at += p;
+            p = Pos(' ', value, at);
         }
     } catch (EConvertError& e) {
         e.SetContext(SettingLocation(file, FIniSection, "Items"));

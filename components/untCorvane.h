@@ -263,13 +263,43 @@ private:
     // this area's owner. False when there is no such dialog.
     bool PreviewItem(TValueItem& item) const;
 
+    // A command or a restore adds and removes rows and cells between
+    // BeginLayout and EndLayout, and the rows and cells it changed are laid
+    // out once, when the outermost EndLayout comes: a restore of thousands
+    // of cells costs one layout pass, not one per cell.
+    class TLayoutBatch {
+    public:
+        explicit TLayoutBatch(TCorvane* area) : FArea(area) {
+            if (FArea) FArea->BeginLayout();
+        }
+        ~TLayoutBatch() {
+            if (FArea) FArea->EndLayout();
+        }
+        TLayoutBatch(const TLayoutBatch&) = delete;
+        TLayoutBatch& operator=(const TLayoutBatch&) = delete;
+
+    private:
+        TCorvane* FArea;
+    };
+    void BeginLayout();
+    void EndLayout();
+    // The rows are stacked again when the layout is done: every row but the
+    // last aligned alTop, the last alClient, in equal shares.
+    void RowsChanged() { FRowsChanged = true; }
+    // The area is repainted when the layout is done.
+    void UpdateWhenLaidOut() { FUpdatePending = true; }
+
     String FIniSection = "Corvane";
     TValueData* FData = nullptr;
     TPoint FCursorPos;
     Integer FRowIndex = 0;
     Integer FCellIndex = 0;
     bool FPreview = false;
+    Integer FLayoutDepth = 0;
+    bool FRowsChanged = false;
+    bool FUpdatePending = false;
 
+    friend class TValueRow;
     friend class TValueCell;
     friend class TfrmValueOptions;
 };
@@ -291,7 +321,13 @@ protected:
     void Resize() override;
 
 private:
+    // The cells are laid out again when the area's layout is done: every
+    // cell but the last aligned alLeft, the last alClient, in equal shares.
+    void CellsChanged();
+    void LayOutCells();
+
     TCorvane* FArea = nullptr;
+    bool FCellsChanged = false;
     friend class TCorvane;
 };
 

@@ -90,6 +90,11 @@ void TComponent::Destroying() {
     if (FComponentState.Contains(csDestroying)) return;
     FComponentState.Include(csDestroying);
     for (TComponent* c : FComponents) c->Destroying();
+    // The platform's object tree keeps the owned components in a list that
+    // it searches from the front for each one that leaves it; they are
+    // freed last first, so that would take time growing with the square of
+    // their number. Taken out front first, each is found at once.
+    for (TComponent* c : FComponents) c->QObject::setParent(nullptr);
 }
 
 void TComponent::DestroyComponents() {
@@ -145,13 +150,23 @@ void TComponent::InsertComponent(TComponent* component) {
     Notification(component, opInsert);
 }
 
+namespace {
+// Components are freed last first, so the one to take out of a list is
+// looked for from its end.
+template <typename T>
+typename std::vector<T*>::iterator FindFromEnd(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    return it == list.rend() ? list.end() : (it + 1).base();
+}
+}  // namespace
+
 void TComponent::RemoveComponent(TComponent* component) {
     if (!component) return;
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
+    auto it = FindFromEnd(FComponents, component);
     if (it == FComponents.end()) return;
     Notification(component, opRemove);
     // Notification may have changed the list; look again.
-    it = std::find(FComponents.begin(), FComponents.end(), component);
+    it = FindFromEnd(FComponents, component);
     if (it != FComponents.end()) FComponents.erase(it);
     component->FOwner = nullptr;
     component->QObject::setParent(nullptr);
@@ -181,8 +196,12 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
     // The VCL passes every removal down the ownership tree, so owned
-    // components drop their references too.
-    if (operation == opRemove) {
+    // components drop their references too. Not while this component is
+    // being destroyed: everything it owns goes with it, and telling each of
+    // them about each of the others would make freeing many components take
+    // time that grows with the square of their number. A component that
+    // must hear of another's end on the way out asks for FreeNotification.
+    if (operation == opRemove && !FComponentState.Contains(csDestroying)) {
         const std::vector<TComponent*> owned = FComponents;
         for (TComponent* c : owned)
             if (c != component) c->Notification(component, operation);

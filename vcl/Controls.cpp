@@ -63,16 +63,24 @@ TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_uniqu
 TControl::~TControl() {
     Destroying();
     SetPopupMenu(nullptr);
+    // The widget leaves the parent with the control and is freed where it
+    // is: moving it out of its window first would cost a walk over the
+    // window's whole focus chain for every control freed.
+    QWidget* widget = FWidget;
+    FWidget = nullptr;
+    if (widget) widget->removeEventFilter(this);
+    // A parent that is being destroyed frees its widget right after its
+    // children, and the platform frees the child widgets with it, each at
+    // once; one by one, last first, each would be looked for through all
+    // its siblings.
+    const bool parentTakesWidget = widget && FParent && FParent->ComponentState().Contains(csDestroying) &&
+                                   !widget->isWindow() && widget->parentWidget() == FParent->Widget();
     if (FParent) FParent->RemoveControl(this);
     QObject::disconnect(FForeignParentWatch);
     if (FParentWindow) FParentWindow->removeEventFilter(this);
     FParentWindow = nullptr;
     FForeignParent = nullptr;
-    if (FWidget) {
-        FWidget->removeEventFilter(this);
-        delete FWidget;
-        FWidget = nullptr;
-    }
+    if (!parentTakesWidget) delete widget;
 }
 
 void TControl::AttachWidget(QWidget* widget) {
@@ -501,7 +509,14 @@ void TWinControl::InsertControl(TControl* control) {
     if (control->FWidget && Widget()) {
         control->FWidget->setParent(Widget());
         control->ApplyGeometry();
-        control->FWidget->setVisible(control->FVisible);
+        // The platform looks for the widget under the pointer every time a
+        // widget is shown in a shown window, a walk over all its siblings.
+        // Children that come while the alignment is held (many, as a rule)
+        // wait for it, and are shown once they are in place.
+        if (FAlignDisabled > 0 && control->FVisible && Widget()->isVisible())
+            control->FShowWhenAligned = true;
+        else
+            control->FWidget->setVisible(control->FVisible);
     }
     if (control->FParentFont) control->ParentFontChanged();
     if (control->FParentColor) control->ColorChanged();
@@ -511,11 +526,13 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end()) return;
-    FControls.erase(it);
+    // Children are freed last first: look from the end.
+    auto rit = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (rit == FControls.rend()) return;
+    FControls.erase((rit + 1).base());
     if (control->FParentColor) control->FColor = Color();
     control->FParent = nullptr;
+    control->FShowWhenAligned = false;
     if (control->FWidget && !control->FWidget->isWindow()) {
         control->FWidget->hide();
         control->FWidget->setParent(nullptr);
@@ -598,7 +615,15 @@ void TWinControl::AdjustClientRect(TRect& /*rect*/) const {}
 void TWinControl::Realign() { AlignControls(); }
 
 void TWinControl::EnableAlign() {
-    if (FAlignDisabled > 0 && --FAlignDisabled == 0) Realign();
+    if (FAlignDisabled == 0 || --FAlignDisabled > 0) return;
+    Realign();
+    // By index: showing may run handlers that change the children.
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        TControl* child = FControls[i];
+        if (!child->FShowWhenAligned) continue;
+        child->FShowWhenAligned = false;
+        if (child->FWidget && child->FVisible) child->FWidget->setVisible(true);
+    }
 }
 
 void TWinControl::AlignControls() {

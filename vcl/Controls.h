@@ -243,6 +243,9 @@ private:
     QWidget* FForeignParent = nullptr;
     QMetaObject::Connection FForeignParentWatch;
     QWidget* FParentWindow = nullptr;
+    // Inserted into a shown parent while its alignment was held: shown when
+    // the parent is aligned again.
+    bool FShowWhenAligned = false;
 
     friend class ControlEventBridge;
 };
@@ -303,6 +306,9 @@ public:
     // top, alBottom in child order from the bottom, then alLeft, alRight, and
     // alClient in what is left.
     void Realign();
+    // Holds the alignment until the matching EnableAlign, which lays the
+    // children out once. Children inserted meanwhile into a shown control
+    // are shown then too, in their places.
     void DisableAlign() { ++FAlignDisabled; }
     void EnableAlign();
 
