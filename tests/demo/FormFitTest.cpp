@@ -72,8 +72,8 @@ Fit CheckBoxFit(const TControl* control, const QCheckBox* c) {
 
 // A group's caption starts 8 pixels in and keeps as much room on the right.
 Fit GroupFit(const TGroupBox* group) {
-    return {group->Name(), group->Caption(), 8 + TextWidth(group->Widget(), QString::fromStdString(group->Caption())) + 8,
-            group->Width()};
+    const int text = TextWidth(group->Widget(), QString::fromStdString(group->Caption()));
+    return {group->Name(), group->Caption(), 8 + text + 8, group->Width()};
 }
 
 // A label sizes itself to its caption: it must show all of it.
@@ -88,7 +88,8 @@ Fit EditFit(const TControl* control, const QLineEdit* e) {
     option.initFrom(e);
     option.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e);
     const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
-    return {control->Name() + " (height)", e->text().toStdString(), QFontMetrics(e->font()).height(), contents.height()};
+    const int line = QFontMetrics(e->font()).height();
+    return {control->Name() + " (height)", e->text().toStdString(), line, contents.height()};
 }
 
 void CollectFits(const TWinControl* parent, std::vector<Fit>& fits) {
@@ -239,16 +240,16 @@ TEST_F(FormFit, TheFormsScaleWithTheFontResolution) {
         EXPECT_EQ(form->ClientWidth(), 342);
         EXPECT_EQ(form->btnData->Width(), 65);
     } else {
-        EXPECT_EQ(form->Font().Height(), -(11 * dpi + 48) / 96);
-        EXPECT_EQ(form->TextHeight(), textHeight);
         // The client area grows with the font, and so do the size limits,
         // which here make the form a little wider still.
         const auto scaled = [&](int v) { return (v * textHeight + designed / 2) / designed; };
+        EXPECT_EQ(form->Font().Height(), -(11 * dpi + 48) / 96);
+        EXPECT_EQ(form->TextHeight(), textHeight);
         EXPECT_EQ(form->Constraints().MinWidth(), scaled(350));
         EXPECT_EQ(form->Constraints().MinHeight(), scaled(300));
         EXPECT_EQ(form->ClientWidth(), std::max(scaled(342), scaled(350) - (form->Width() - form->ClientWidth())));
         EXPECT_EQ(form->ClientHeight(), std::max(scaled(275), scaled(300) - (form->Height() - form->ClientHeight())));
-        EXPECT_EQ(form->btnData->Width(), (69 * textHeight + designed / 2) / designed - (4 * textHeight + designed / 2) / designed);
+        EXPECT_EQ(form->btnData->Width(), scaled(4 + 65) - scaled(4));
     }
     TCorvane* area = form->Area1();
     ASSERT_NE(area, nullptr);

@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
     if (const char* wanted = std::getenv("CORVANE_TEST_FONT_DPI")) dpi = std::max(std::atoi(wanted), 1);
     {
         QFile f(QString::fromStdString(screen));
-        const std::string config = std::string(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": )") +
-                                   std::to_string(dpi) + R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
+        const std::string config =
+            std::string(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )") +
+            R"("width": 1024, "height": 768, "logicalDpi": )" + std::to_string(dpi) +
+            R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
         if (f.open(QIODevice::WriteOnly)) f.write(config.c_str());
     }
     const std::string platform = "offscreen:configfile=" + screen;
