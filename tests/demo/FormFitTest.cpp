@@ -2,7 +2,8 @@
 // with the style's margins, no control crossing a group's frame, and
 // nothing a shade off the group's inside. The suite runs at 96 dpi and once
 // more with a font resolution of 144 dpi (see tests/demo/CMakeLists.txt),
-// where the forms scale.
+// where the forms scale; the captions also at 144 dpi as Qt takes it by
+// default, a device pixel ratio of 1.5 over 96 dpi.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QStyleOption>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,21 @@ protected:
         ClickButton(form->btnData);
         ClickButton(form->btn1);
     }
+
+    // Opens the options dialog on the cell and runs `check` while it is open.
+    void WithDialog(const std::function<void(TfrmValueOptions*)>& check) {
+        TCorvane* area = form->Area1();
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(area->RowCount(), 1);
+        bool checked = false;
+        const bool opened = DoubleClick(form, area, area->Rows(0)->Cells(0), 40, 20, [&](TfrmValueOptions* dialog) {
+            ASSERT_EQ(dialog->gbxItem->Caption(), "[First : This is the first item]");
+            check(dialog);
+            checked = true;
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(checked);
+    }
 };
 
 TEST_F(FormFit, EveryCaptionOfTheMainFormFitsInEachOfItsStates) {
@@ -211,20 +228,14 @@ TEST_F(FormFit, EveryCaptionOfTheMainFormFitsInEachOfItsStates) {
     EXPECT_EQ(Misfits(form), std::vector<std::string>{}) << "with the data, both areas and the timers running";
 }
 
-TEST_F(FormFit, EveryCaptionOfTheOptionsDialogFitsAndNoControlCrossesAGroupFrame) {
+TEST_F(FormFit, EveryCaptionOfTheOptionsDialogFits) {
     StartWithACell();
-    TCorvane* area = form->Area1();
-    ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->RowCount(), 1);
-    bool checked = false;
-    const bool opened = DoubleClick(form, area, area->Rows(0)->Cells(0), 40, 20, [&](TfrmValueOptions* dialog) {
-        ASSERT_EQ(dialog->gbxItem->Caption(), "[First : This is the first item]");
-        EXPECT_EQ(Misfits(dialog), std::vector<std::string>{});
-        CheckGroups(dialog);
-        checked = true;
-    });
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(checked);
+    WithDialog([](TfrmValueOptions* dialog) { EXPECT_EQ(Misfits(dialog), std::vector<std::string>{}); });
+}
+
+TEST_F(FormFit, NoControlOfTheOptionsDialogCrossesAGroupFrameOrShowsAPatch) {
+    StartWithACell();
+    WithDialog([](TfrmValueOptions* dialog) { CheckGroups(dialog); });
 }
 
 // At a font resolution above the forms' own they grow with their font;

@@ -60,9 +60,11 @@ int main(int argc, char** argv) {
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
     // A higher font resolution stays a font resolution: Qt would otherwise
-    // turn it into a device pixel ratio of 1.5.
+    // turn it into a device pixel ratio of 1.5. CORVANE_TEST_SCALE_ROUNDING
+    // (PassThrough) asks for Qt's own way instead.
+    const char* rounding = std::getenv("CORVANE_TEST_SCALE_ROUNDING");
     if (dpi != 96)
-        setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Floor", 1);
+        setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", rounding ? rounding : "Floor", 1);
     else
         unsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
 
