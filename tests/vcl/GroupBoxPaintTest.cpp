@@ -43,6 +43,10 @@ TEST(GroupBoxPaint, TheFrameRunsAtHalfTheCaptionsHeightWithTheCaptionOverIt) {
         group->SetCtl3D(c.ctl3D);
         group->SetCaption(c.caption);
         group->SetColor(c.color);
+        auto* box = new TCheckBox(window.get());
+        box->SetParent(group);
+        box->SetBounds(150, 20, 60, 17);
+        box->SetCaption("Box");
         const QImage image = group->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int h = QFontMetrics(group->Widget()->font()).height();
         const int top = h / 2 - 1;
@@ -69,6 +73,8 @@ TEST(GroupBoxPaint, TheFrameRunsAtHalfTheCaptionsHeightWithTheCaptionOverIt) {
         }
         EXPECT_EQ(image.pixel(0, top - 1), inside) << "nothing above the line";
         EXPECT_EQ(image.pixel(w / 2, height / 2), inside) << "the inside is the box's own colour";
+        EXPECT_EQ(image.pixel(150 + 59, 20), inside) << "a check box taking the group's colour shows it";
+        EXPECT_EQ(image.pixel(150 + 59, 20 + 16), inside);
         // The top line is whole but where the caption covers it.
         const int captionEnd =
             *c.caption ? 8 + QFontMetrics(group->Widget()->font()).horizontalAdvance(QString(c.caption).remove('&')) : 8;
