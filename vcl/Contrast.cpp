@@ -1,16 +1,25 @@
 #include "vcl/Contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vcl {
 
 namespace {
 
-// sRGB channel to linear light.
+// sRGB channel to linear light. Every cell paint asks, so the 256 values
+// are worked out once.
 double Linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const auto table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<std::size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(channel & 0xFF)];
 }
 
 double Luminance(TColor color) {

@@ -310,7 +310,7 @@ void TForm::ScaleToScreen() {
     const bool designed = FTextHeightRead;
     FTextHeightRead = false;
     const Integer screen = ScreenPixelsPerInch();
-    if (!designed || FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
+    if (!designed || !FScaled || FPixelsPerInch <= 0 || FTextHeight <= 0 || screen <= FPixelsPerInch) return;
     const Integer clientWidth = ClientWidth();
     const Integer clientHeight = ClientHeight();
     TFont font;

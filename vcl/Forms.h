@@ -187,6 +187,7 @@ class TForm : public TWinControl {
     Q_PROPERTY(vcl::TFont* Font READ FontObject)
     Q_PROPERTY(bool OldCreateOrder READ OldCreateOrder WRITE SetOldCreateOrder)
     Q_PROPERTY(vcl::FormsTypes::TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(bool Scaled READ Scaled WRITE SetScaled)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(vcl::TNotifyEvent OnActivate MEMBER OnActivate)
@@ -207,6 +208,7 @@ class TForm : public TWinControl {
     Q_CLASSINFO("default:ParentFont", "False")
     Q_CLASSINFO("stored:Font", "IsFontStored")
     Q_CLASSINFO("default:Position", "poDesigned")
+    Q_CLASSINFO("default:Scaled", "True")
     Q_CLASSINFO("default:ShowHint", "False")
     Q_CLASSINFO("default:Visible", "False")
 
@@ -269,6 +271,9 @@ public:
     void SetParentFont(bool parentFont);
     bool OldCreateOrder() const { return FOldCreateOrder; }
     void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+    // Off: the form keeps its designed sizes at any font resolution.
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool value) { FScaled = value; }
     Integer PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(Integer value) { FPixelsPerInch = value; }
     Integer TextHeight() const { return FTextHeight; }
@@ -331,6 +336,7 @@ private:
     TControl* FCancelControl = nullptr;
     const QMetaObject* FFormClass = &staticMetaObject;
     bool FOldCreateOrder = false;
+    bool FScaled = true;
     Integer FPixelsPerInch = 96;
     Integer FTextHeight = 13;
     bool FTextHeightRead = false;

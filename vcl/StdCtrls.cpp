@@ -317,6 +317,9 @@ bool TButton::WidgetEvent(QEvent* event) {
 TCheckBox::TCheckBox(TComponent* owner) : TWidgetControl(owner, new CheckBoxWidget) {
     static_cast<CheckBoxWidget*>(Widget())->Control = this;
     FWidgetClicks = true;
+    // Qt fills a check box with the style's button face; the control fills
+    // with its own colour, its parent's while ParentColor is set.
+    Widget()->setBackgroundRole(QPalette::Window);
     Widget()->setAutoFillBackground(true);
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);

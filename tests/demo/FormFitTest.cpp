@@ -2,7 +2,8 @@
 // with the style's margins, no control crossing a group's frame, and
 // nothing a shade off the group's inside. The suite runs at 96 dpi and once
 // more with a font resolution of 144 dpi (see tests/demo/CMakeLists.txt),
-// where the forms scale.
+// where the forms scale; the captions also at 144 dpi as Qt takes it by
+// default, a device pixel ratio of 1.5 over 96 dpi.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QStyleOption>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,8 +74,8 @@ Fit CheckBoxFit(const TControl* control, const QCheckBox* c) {
 
 // A group's caption starts 8 pixels in and keeps as much room on the right.
 Fit GroupFit(const TGroupBox* group) {
-    return {group->Name(), group->Caption(), 8 + TextWidth(group->Widget(), QString::fromStdString(group->Caption())) + 8,
-            group->Width()};
+    const int text = TextWidth(group->Widget(), QString::fromStdString(group->Caption()));
+    return {group->Name(), group->Caption(), 8 + text + 8, group->Width()};
 }
 
 // A label sizes itself to its caption: it must show all of it.
@@ -88,7 +90,8 @@ Fit EditFit(const TControl* control, const QLineEdit* e) {
     option.initFrom(e);
     option.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e);
     const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
-    return {control->Name() + " (height)", e->text().toStdString(), QFontMetrics(e->font()).height(), contents.height()};
+    const int line = QFontMetrics(e->font()).height();
+    return {control->Name() + " (height)", e->text().toStdString(), line, contents.height()};
 }
 
 void CollectFits(const TWinControl* parent, std::vector<Fit>& fits) {
@@ -196,6 +199,21 @@ protected:
         ClickButton(form->btnData);
         ClickButton(form->btn1);
     }
+
+    // Opens the options dialog on the cell and runs `check` while it is open.
+    void WithDialog(const std::function<void(TfrmValueOptions*)>& check) {
+        TCorvane* area = form->Area1();
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(area->RowCount(), 1);
+        bool checked = false;
+        const bool opened = DoubleClick(form, area, area->Rows(0)->Cells(0), 40, 20, [&](TfrmValueOptions* dialog) {
+            ASSERT_EQ(dialog->gbxItem->Caption(), "[First : This is the first item]");
+            check(dialog);
+            checked = true;
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(checked);
+    }
 };
 
 TEST_F(FormFit, EveryCaptionOfTheMainFormFitsInEachOfItsStates) {
@@ -210,20 +228,14 @@ TEST_F(FormFit, EveryCaptionOfTheMainFormFitsInEachOfItsStates) {
     EXPECT_EQ(Misfits(form), std::vector<std::string>{}) << "with the data, both areas and the timers running";
 }
 
-TEST_F(FormFit, EveryCaptionOfTheOptionsDialogFitsAndNoControlCrossesAGroupFrame) {
+TEST_F(FormFit, EveryCaptionOfTheOptionsDialogFits) {
     StartWithACell();
-    TCorvane* area = form->Area1();
-    ASSERT_NE(area, nullptr);
-    ASSERT_EQ(area->RowCount(), 1);
-    bool checked = false;
-    const bool opened = DoubleClick(form, area, area->Rows(0)->Cells(0), 40, 20, [&](TfrmValueOptions* dialog) {
-        ASSERT_EQ(dialog->gbxItem->Caption(), "[First : This is the first item]");
-        EXPECT_EQ(Misfits(dialog), std::vector<std::string>{});
-        CheckGroups(dialog);
-        checked = true;
-    });
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(checked);
+    WithDialog([](TfrmValueOptions* dialog) { EXPECT_EQ(Misfits(dialog), std::vector<std::string>{}); });
+}
+
+TEST_F(FormFit, NoControlOfTheOptionsDialogCrossesAGroupFrameOrShowsAPatch) {
+    StartWithACell();
+    WithDialog([](TfrmValueOptions* dialog) { CheckGroups(dialog); });
 }
 
 // At a font resolution above the forms' own they grow with their font;
@@ -239,16 +251,16 @@ TEST_F(FormFit, TheFormsScaleWithTheFontResolution) {
         EXPECT_EQ(form->ClientWidth(), 342);
         EXPECT_EQ(form->btnData->Width(), 65);
     } else {
-        EXPECT_EQ(form->Font().Height(), -(11 * dpi + 48) / 96);
-        EXPECT_EQ(form->TextHeight(), textHeight);
         // The client area grows with the font, and so do the size limits,
         // which here make the form a little wider still.
         const auto scaled = [&](int v) { return (v * textHeight + designed / 2) / designed; };
+        EXPECT_EQ(form->Font().Height(), -(11 * dpi + 48) / 96);
+        EXPECT_EQ(form->TextHeight(), textHeight);
         EXPECT_EQ(form->Constraints().MinWidth(), scaled(350));
         EXPECT_EQ(form->Constraints().MinHeight(), scaled(300));
         EXPECT_EQ(form->ClientWidth(), std::max(scaled(342), scaled(350) - (form->Width() - form->ClientWidth())));
         EXPECT_EQ(form->ClientHeight(), std::max(scaled(275), scaled(300) - (form->Height() - form->ClientHeight())));
-        EXPECT_EQ(form->btnData->Width(), (69 * textHeight + designed / 2) / designed - (4 * textHeight + designed / 2) / designed);
+        EXPECT_EQ(form->btnData->Width(), scaled(4 + 65) - scaled(4));
     }
     TCorvane* area = form->Area1();
     ASSERT_NE(area, nullptr);

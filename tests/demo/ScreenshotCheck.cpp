@@ -97,8 +97,9 @@ int main(int argc, char** argv) {
     const QString shot = scratch.filePath(QStringLiteral("screenshot.png"));
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("bash"),
-                 QStringList{QString::fromLocal8Bit(argv[1])} + options + QStringList{QString::fromLocal8Bit(argv[2]), shot});
+    const QStringList arguments =
+        QStringList{QString::fromLocal8Bit(argv[1])} + options + QStringList{QString::fromLocal8Bit(argv[2]), shot};
+    script.start(QStringLiteral("bash"), arguments);
     if (!script.waitForFinished(180000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
         std::fprintf(stderr, "the screenshot script failed (exit code %d)\n", script.exitCode());
         return 1;
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
     // bars, is the desktop's button face.
     const QRgb face = image.pixel(w - 4 * scale, h - 4 * scale);
     const int lightness = qGray(face);
-    Check(dark ? lightness < 100 : lightness > 180, dark ? "the form in the dark theme's colours" : "the form in light colours",
-          lightness);
+    Check(dark ? lightness < 100 : lightness > 180,
+          dark ? "the form in the dark theme's colours" : "the form in light colours", lightness);
 
     // Panel2 holds the areas: area 1 in its top half, area 2 in its bottom.
     const int areasBottom = h - ButtonPanelHeight * scale;

@@ -113,8 +113,10 @@ void ReadForm(const vcl::TWinControl* parent, std::vector<Reading>& out) {
         } else if (qobject_cast<QLineEdit*>(w) || dynamic_cast<const vcl::TLabel*>(c)) {
             part = w->rect().adjusted(1, 1, -1, -1);
         }
-        const bool hasText = qobject_cast<QLineEdit*>(w) ? !static_cast<QLineEdit*>(w)->text().isEmpty() : !caption.isEmpty();
-        if (part.isValid() && hasText) out.push_back({c->Name() + " '" + c->Caption() + "'", TextContrast(Grab(w), part)});
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        const bool hasText = edit ? !edit->text().isEmpty() : !caption.isEmpty();
+        if (part.isValid() && hasText)
+            out.push_back({c->Name() + " '" + c->Caption() + "'", TextContrast(Grab(w), part)});
         if (auto* win = dynamic_cast<const vcl::TWinControl*>(c)) ReadForm(win, out);
     }
 }

@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
     if (const char* wanted = std::getenv("CORVANE_TEST_FONT_DPI")) dpi = std::max(std::atoi(wanted), 1);
     {
         QFile f(QString::fromStdString(screen));
-        const std::string config = std::string(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": )") +
-                                   std::to_string(dpi) + R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
+        const std::string config =
+            std::string(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )") +
+            R"("width": 1024, "height": 768, "logicalDpi": )" + std::to_string(dpi) +
+            R"(, "logicalBaseDpi": 96, "dpr": 1}]})";
         if (f.open(QIODevice::WriteOnly)) f.write(config.c_str());
     }
     const std::string platform = "offscreen:configfile=" + screen;
@@ -58,9 +60,11 @@ int main(int argc, char** argv) {
     unsetenv("QT_FONT_DPI");
     unsetenv("QT_SCALE_FACTOR");
     // A higher font resolution stays a font resolution: Qt would otherwise
-    // turn it into a device pixel ratio of 1.5.
+    // turn it into a device pixel ratio of 1.5. CORVANE_TEST_SCALE_ROUNDING
+    // (PassThrough) asks for Qt's own way instead.
+    const char* rounding = std::getenv("CORVANE_TEST_SCALE_ROUNDING");
     if (dpi != 96)
-        setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Floor", 1);
+        setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", rounding ? rounding : "Floor", 1);
     else
         unsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
 

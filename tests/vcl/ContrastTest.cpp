@@ -1,9 +1,20 @@
 // Text colours that stay readable on what lies behind them.
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "tests/support/TestSupport.h"
 #include "vcl/Contrast.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 using namespace vcl;
 
@@ -94,6 +105,72 @@ TEST(Contrast, SystemColoursAreResolvedThroughThePalette) {
     EXPECT_EQ(ReadableTextColor(clWindowText, {clBtnFace, clYellow}), clBlack);
     QApplication::setPalette(saved);
     EXPECT_EQ(ReadableTextColor(clWindowText, {clBtnFace, clYellow}), clWindowText);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The controls on a dark desktop, on a light colour the program chose for
+// them: their text, in the theme's near-white, turns black.
+
+namespace {
+
+// Pixels darker than a quarter of the way to white, in the part of the
+// control where its caption is drawn: black text on white.
+int DarkTextPixels(const TControl* control) {
+    QWidget* w = control->Widget();
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect part = w->rect();
+    if (dynamic_cast<const TGroupBox*>(control)) {
+        // The caption only: the children and the frame are not its text.
+        const QFontMetrics metrics(w->font());
+        part = QRect(8, 0, metrics.horizontalAdvance(QString::fromStdString(control->Caption())), metrics.height());
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        // Right of the box the style draws, which has dark edges of its own.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        part = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    }
+    int n = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) n += qGray(image.pixel(x, y)) < 64;
+    return n;
+}
+
+TEST(Contrast, ControlsOnALightColourOfTheirOwnDrawTheThemesTextInBlack) {
+    const QPalette saved = QApplication::palette();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        QApplication::setPalette(dark ? Dark(saved) : saved);
+        auto window = std::make_unique<TWinControl>(nullptr);
+        window->SetBounds(0, 0, 400, 200);
+        auto* panel = new TPanel(window.get());
+        panel->SetParent(window.get());
+        panel->SetBounds(0, 0, 120, 40);
+        panel->SetBevelOuter(bvNone);
+        panel->SetCaption("Panel text");
+        auto* label = new TLabel(window.get());
+        label->SetParent(window.get());
+        label->SetBounds(130, 0, 80, 20);
+        label->SetCaption("Label text");
+        auto* group = new TGroupBox(window.get());
+        group->SetParent(window.get());
+        group->SetBounds(0, 60, 150, 60);
+        group->SetCaption("Group text");
+        auto* box = new TCheckBox(group);
+        box->SetParent(group);
+        box->SetBounds(8, 20, 120, 17);
+        box->SetCaption("Check text");
+        for (TControl* c : std::initializer_list<TControl*>{panel, label, group}) c->SetColor(clWhite);
+        box->SetParentColor(true);
+        ASSERT_EQ(ReadableTextColor(clWindowText, {clWhite}), dark ? clBlack : clWindowText);
+        for (const TControl* c : std::initializer_list<const TControl*>{panel, label, group, box}) {
+            SCOPED_TRACE(c->Caption());
+            EXPECT_GT(DarkTextPixels(c), 20) << "black text, in either theme";
+        }
+        corvane_test::DrainEvents();
+    }
+    QApplication::setPalette(saved);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 // Two buttons that touch, one with a font of its own, a label, a panel
 // aligned to the bottom and a group box with a check box in it.
-std::string Description(bool withTextHeight) {
+std::string Description(bool withTextHeight, bool scaled = true) {
     return std::string("object ScaledForm: TForm\n"
                        "  ClientHeight = 120\n"
                        "  ClientWidth = 200\n"
@@ -27,7 +27,7 @@ std::string Description(bool withTextHeight) {
                        "  Font.Height = -11\n"
                        "  Font.Name = 'MS Sans Serif'\n"
                        "  PixelsPerInch = 96\n") +
-           (withTextHeight ? "  TextHeight = 13\n" : "") +
+           (withTextHeight ? "  TextHeight = 13\n" : "") + (scaled ? "" : "  Scaled = False\n") +
            "  object First: TButton\n"
            "    Left = 8\n    Top = 8\n    Width = 65\n    Height = 25\n    Caption = 'First'\n"
            "  end\n"
@@ -127,13 +127,17 @@ TEST(FormScaling, AFormGrowsWithTheFontResolutionAndStaysAsDesignedAtItsOwn) {
 }
 
 // As in the VCL, a description without the text height it was designed
-// with is taken as it is.
-TEST(FormScaling, ADescriptionWithoutTextHeightIsNotScaled) {
-    TForm form(nullptr);
-    ReadComponentText(&form, Description(false));
-    EXPECT_EQ(form.Font().Height(), -11);
-    EXPECT_EQ(form.ClientWidth(), 200);
-    EXPECT_EQ(BoundsOf(Find<TButton>(form, "Second")), (Bounds{73, 8, 65, 25}));
+// with is taken as it is, and so is a form with Scaled off.
+TEST(FormScaling, ADescriptionWithoutTextHeightOrWithScaledOffIsNotScaled) {
+    for (const bool withTextHeight : {false, true}) {
+        SCOPED_TRACE(withTextHeight ? "Scaled = False" : "no TextHeight");
+        TForm form(nullptr);
+        ReadComponentText(&form, Description(withTextHeight, !withTextHeight));
+        EXPECT_EQ(form.Scaled(), !withTextHeight);
+        EXPECT_EQ(form.Font().Height(), -11);
+        EXPECT_EQ(form.ClientWidth(), 200);
+        EXPECT_EQ(BoundsOf(Find<TButton>(form, "Second")), (Bounds{73, 8, 65, 25}));
+    }
 }
 
 }  // namespace
