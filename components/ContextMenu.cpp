@@ -59,7 +59,9 @@ void TCorvane::CreatePopupMenu() {
 void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
     TPopupMenu* menu = PopupMenu();
     if (!menu) return;
-    GetRowCell();
+    // Opened from the keyboard, the menu is for the focus cell, which is
+    // selected already.
+    if (!FPopupFromKeyboard) GetRowCell();
     const bool rowFound = FRowIndex >= 0;
     const bool cellFound = rowFound && FCellIndex >= 0;
     const Integer compareID = cellFound ? Rows(FRowIndex)->Cells(FCellIndex)->ID() : -2;

@@ -3,6 +3,7 @@
 #include "components/LayoutLimits.h"
 #include "components/untCorvane.h"
 #include "vcl/Menus.h"
+#include "vcl/Windows.h"
 
 namespace untCorvane {
 
@@ -14,7 +15,8 @@ TCorvane::TCorvane(TComponent* owner) : TCustomPanel(owner) {
     SetBevelOuter(bvNone);
     SetParent(dynamic_cast<TWinControl*>(owner));
     SetParentColor(true);
-    SetTabStop(false);
+    // A tab stop, so that the keyboard reaches the cells.
+    SetTabStop(true);
     FPreview = false;
     SetParentShowHint(true);
     OnDblClick = TNotifyEvent(this, &TCorvane::DoubleClick);
@@ -45,7 +47,10 @@ void TCorvane::Update() {
     TCustomPanel::Update();
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
-        for (Integer c = 0; c < row->CellCount(); ++c) row->Cells(c)->Paint();
+        for (Integer c = 0; c < row->CellCount(); ++c) {
+            row->Cells(c)->Paint();
+            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, row->Cells(c), OBJID_CLIENT, CHILDID_SELF);
+        }
     }
 }
 
