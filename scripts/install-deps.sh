@@ -11,6 +11,8 @@ packages=(
   xvfb xauth imagemagick x11-utils xdotool
   valgrind
   clang libclang-rt-14-dev
+  # The accessibility tests switch the platform's accessibility on.
+  qt6-base-private-dev
 )
 
 missing=()

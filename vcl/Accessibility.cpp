@@ -35,7 +35,10 @@ QString ToQString(const String& s) { return QString::fromStdString(s); }
 // platform's cache frees it when the widget goes.
 class TControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    TControlAccessible(QWidget* widget, TControl* control) : QAccessibleWidget(widget), FControl(control) {}
+    // What the control shows when the interface is made is what a screen
+    // reader finds there; only later changes are reported.
+    TControlAccessible(QWidget* widget, TControl* control)
+        : QAccessibleWidget(widget), FControl(control), FReported(Info()) {}
 
     bool isValid() const override {
         return QAccessibleWidget::isValid() && !FControl->ComponentState().Contains(csDestroying);
@@ -106,12 +109,12 @@ private:
         if (!isValid() || !QAccessible::isActive()) return;
         const TAccessibleInfo info = Info();
         bool reported = false;
-        if (FReported && info.Name != FReported->Name) {
+        if (info.Name != FReported.Name) {
             QAccessibleEvent event(object(), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
             reported = true;
         }
-        if (!FReported || info.ValueText != FReported->ValueText || info.Value != FReported->Value) {
+        if (info.ValueText != FReported.ValueText || info.Value != FReported.Value) {
             QAccessibleValueChangeEvent event(object(), info.HasValue ? QVariant(info.Value) : QVariant());
             QAccessible::updateAccessibility(&event);
             reported = true;
@@ -123,7 +126,7 @@ private:
     TControl* FControl;
     std::unique_ptr<QTimer> FTimer;
     std::optional<Clock::time_point> FLastReport;
-    std::optional<TAccessibleInfo> FReported;
+    TAccessibleInfo FReported;
 };
 
 QAccessibleInterface* ControlAccessibleFactory(const QString& /*key*/, QObject* object) {
