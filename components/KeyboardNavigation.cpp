@@ -89,6 +89,11 @@ void TCorvane::KeyDown(Word& Key, TShiftState Shift) {
     UpdateFocusFrame();
 }
 
+bool TCorvane::WantsKey(Word Key, TShiftState Shift) const {
+    if (FPreview || !Shift.Empty()) return false;
+    return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN || Key == VK_RETURN;
+}
+
 void TCorvane::DoContextPopup(TPoint MousePos, bool& Handled) {
     TCustomPanel::DoContextPopup(MousePos, Handled);
     // From the mouse the menu opens at the pointer and finds its cell there.

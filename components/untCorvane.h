@@ -233,6 +233,8 @@ protected:
     // takes what is left.
     void Resize() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The arrow keys and Enter, before the window's shortcuts.
+    bool WantsKey(Word Key, TShiftState Shift) const override;
     void DoContextPopup(TPoint MousePos, bool& Handled) override;
     void DoEnter() override;
     void DoExit() override;

@@ -572,6 +572,8 @@ void TWinControl::DoExit() { OnExit(this); }
 
 void TWinControl::KeyDown(Word& /*Key*/, TShiftState /*Shift*/) {}
 
+bool TWinControl::WantsKey(Word /*Key*/, TShiftState /*Shift*/) const { return false; }
+
 void TWinControl::SetFocusFrame(bool focusFrame) {
     if (focusFrame == FFocusFrame) return;
     FFocusFrame = focusFrame;
@@ -637,6 +639,15 @@ bool TWinControl::WidgetEvent(QEvent* event) {
             else
                 DoExit();
             return false;
+        case QEvent::ShortcutOverride: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            const Word key = VirtualKeyOf(e->key());
+            if (key != 0 && WantsKey(key, ShiftStateOf(e->modifiers()))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
             Word key = VirtualKeyOf(e->key());

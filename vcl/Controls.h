@@ -317,6 +317,10 @@ protected:
     // virtual-key code. Setting Key to 0 consumes the key; otherwise it goes
     // on to the parent, and Tab to the focus chain.
     virtual void KeyDown(Word& Key, TShiftState Shift);
+    // Whether the control takes the key before the window's shortcuts do
+    // (a default button's Enter, for one), as a control that asks for all
+    // keys does in the VCL. None by default.
+    virtual bool WantsKey(Word Key, TShiftState Shift) const;
 
 private:
     std::vector<TControl*> FControls;

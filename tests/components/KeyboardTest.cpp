@@ -282,6 +282,21 @@ TEST_F(Keyboard, EnterOpensTheOptionsForTheFocusCell) {
     EXPECT_FALSE(WithDialog([&] { Key(Qt::Key_Return); }, [](TfrmValueOptions*) {})) << "an empty cell has none";
 }
 
+// In a window with a default button, Enter in the area is still the
+// area's; the arrow keys too.
+TEST_F(Keyboard, EnterInTheAreaIsNotTheDefaultButtons) {
+    area->AddCellAt(0, 1);
+    area->AddCellAt(0, 2);
+    button->SetDefault(true);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent(std::function<void(TObject*)>([&](TObject*) { ++clicks; }));
+    TabIntoArea();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(area->FocusCell(), 1);
+    EXPECT_TRUE(WithDialog([&] { Key(Qt::Key_Return); }, [](TfrmValueOptions*) {}));
+    EXPECT_EQ(clicks, 0);
+}
+
 // A host chooses the cell the commands act on without the pointer.
 TEST_F(Keyboard, SelectCellSetsWhatTheHitTestWouldLeave) {
     area->AddCellAt(0, 1);

@@ -12,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include "vcl/Controls.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Windows.h"
 
 namespace {
@@ -33,9 +34,15 @@ public:
     std::vector<Key> keys;
     std::vector<TPoint> contextPopups;
     std::vector<Word> consume;
+    std::vector<Word> want;
     bool handleContextPopup = true;
 
 protected:
+    bool WantsKey(Word Key, TShiftState /*Shift*/) const override {
+        for (Word k : want)
+            if (k == Key) return true;
+        return false;
+    }
     void KeyDown(Word& Key, TShiftState Shift) override {
         keys.push_back({Key, Shift});
         for (Word k : consume)
@@ -130,6 +137,25 @@ TEST_F(KeyInput, ContextMenusAreAskedForFromTheKeyboardAndTheMouse) {
     control->handleContextPopup = false;
     Key(Qt::Key_Menu);
     EXPECT_EQ(window->contextPopups, (std::vector<TPoint>{Point(-1, -1)}));
+}
+
+// A default button takes Enter unless the control with the focus wants it.
+TEST_F(KeyInput, AControlThatWantsAKeyGetsItBeforeTheDefaultButton) {
+    auto* button = new TButton(window.get());
+    button->SetParent(window.get());
+    button->SetBounds(200, 200, 75, 25);
+    button->SetDefault(true);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent(std::function<void(TObject*)>([&](TObject*) { ++clicks; }));
+    control->consume = {VK_RETURN};
+    Key(Qt::Key_Return);
+    EXPECT_EQ(clicks, 1) << "the window's Enter";
+    EXPECT_TRUE(control->keys.empty());
+    control->want = {VK_RETURN};
+    Key(Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(control->keys.size(), 1u);
+    EXPECT_EQ(control->keys[0].key, VK_RETURN);
 }
 
 // Without a handler of its own, a control's pop-up menu opens from the
