@@ -260,8 +260,9 @@ private:
     Integer FRowIndex = 0;
     Integer FCellIndex = 0;
     bool FPreview = false;
-    Integer FFocusRow = 0;
-    Integer FFocusCell = 0;
+    // Kept on existing rows and cells: -1 while there are none.
+    Integer FFocusRow = -1;
+    Integer FFocusCell = -1;
     // The control that shows the focus rectangle, told when it is freed.
     TWinControl* FFramed = nullptr;
     // The context menu was opened from the keyboard: it acts on the

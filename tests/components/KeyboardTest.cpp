@@ -173,6 +173,8 @@ TEST_F(Keyboard, ArrowKeysMoveTheFocusCellWithinTheCellsThereAre) {
 }
 
 TEST_F(Keyboard, AnAreaWithoutRowsIsFocusedAsAWhole) {
+    EXPECT_EQ(area->FocusRow(), -1);
+    EXPECT_EQ(area->FocusCell(), -1);
     TabIntoArea();
     EXPECT_EQ(area->FocusRow(), -1);
     EXPECT_EQ(area->FocusCell(), -1);
@@ -182,7 +184,11 @@ TEST_F(Keyboard, AnAreaWithoutRowsIsFocusedAsAWhole) {
     EXPECT_FALSE(WithDialog([&] { Key(Qt::Key_Return); }, [](TfrmValueOptions*) {}));
     area->AddRow(area);
     EXPECT_EQ(area->FocusRow(), 0) << "a new row takes the focus over";
+    EXPECT_EQ(area->FocusCell(), -1);
     EXPECT_EQ(Framed(), (std::vector<TWinControl*>{area->Rows(0)}));
+    area->AddCellAt(0, 1);
+    EXPECT_EQ(area->FocusCell(), 0) << "and its first cell";
+    EXPECT_EQ(Framed(), (std::vector<TWinControl*>{area->Rows(0)->Cells(0)}));
 }
 
 // The frame is the style's focus rectangle in the cell's border: the border
