@@ -61,7 +61,9 @@ void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
     CheckMainThread("TCorvane::PopupMenuPopup");
     TPopupMenu* menu = PopupMenu();
     if (!menu) return;
-    GetRowCell();
+    // Opened from the keyboard, the menu is for the focus cell, which is
+    // selected already.
+    if (!FPopupFromKeyboard) GetRowCell();
     const bool rowFound = FRowIndex >= 0;
     const bool cellFound = rowFound && FCellIndex >= 0;
     const Integer compareID = cellFound ? Rows(FRowIndex)->Cells(FCellIndex)->ID() : -2;

@@ -4,6 +4,7 @@
 #include "components/untCorvane.h"
 #include "vcl/MainThread.h"
 #include "vcl/Menus.h"
+#include "vcl/Windows.h"
 
 namespace untCorvane {
 
@@ -16,7 +17,8 @@ TCorvane::TCorvane(TComponent* owner) : TCustomPanel(owner) {
     SetBevelOuter(bvNone);
     SetParent(dynamic_cast<TWinControl*>(owner));
     SetParentColor(true);
-    SetTabStop(false);
+    // A tab stop, so that the keyboard reaches the cells.
+    SetTabStop(true);
     FPreview = false;
     SetParentShowHint(true);
     OnDblClick = TNotifyEvent(this, &TCorvane::DoubleClick);
@@ -53,7 +55,10 @@ void TCorvane::Update() {
             // A cell without a client area has nothing to show: an area of
             // thousands of cells is mostly such cells.
             TValueCell* cell = row->Cells(c);
-            if (cell->ClientWidth() > 0 && cell->ClientHeight() > 0) cell->Paint();
+            if (cell->ClientWidth() > 0 && cell->ClientHeight() > 0) {
+                cell->Paint();
+                NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, cell, OBJID_CLIENT, CHILDID_SELF);
+            }
         }
     }
 }

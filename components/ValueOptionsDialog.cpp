@@ -99,6 +99,8 @@ void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
     FData = area ? area->Data() : nullptr;
     auto* preview = new TCorvane(pnlPreview);
     preview->FPreview = true;
+    // A picture of the item, not a place for the keyboard.
+    preview->SetTabStop(false);
     preview->SetAlign(alClient);
     // Not through the Data property: the preview is not one of the data
     // component's areas and does not repaint with its samples.

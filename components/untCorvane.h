@@ -30,6 +30,7 @@
 #include <mutex>
 #include <vector>
 
+#include "vcl/Accessibility.h"
 #include "vcl/Buttons.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
@@ -225,10 +226,34 @@ public:
     // The row and cell under the mouse pointer, by position from 0; -1 for
     // none. Results in RowIndex and CellIndex.
     void GetRowCell();
+    // Chooses the row and cell the commands act on (Delete row, Add cell,
+    // Change cell, Delete cell, Options), leaving RowIndex and CellIndex as
+    // a hit test on that cell would: -1 for both when Row names no row, -1
+    // for the cell when Cell names no cell of that row. A host acts on a
+    // given cell this way, without moving the pointer; CursorPos keeps the
+    // pointer position of the last hit test.
+    void SelectCell(Integer Row, Integer Cell);
     TPoint CursorPos() const { return FCursorPos; }
     Integer RowIndex() const { return FRowIndex; }
     Integer CellIndex() const { return FCellIndex; }
     bool Preview() const { return FPreview; }
+
+    // The keyboard. The area is a tab stop; while it has the focus, the
+    // focus cell shows the style's focus rectangle and the arrow keys move
+    // it, left and right within its row, up and down across the rows (to
+    // the nearest cell of a shorter row). The Menu key and Shift+F10 open
+    // the context menu at the focus cell, and its commands act on that cell;
+    // Enter opens the options dialog for it. A row without cells is focused
+    // as a whole (FocusCell -1), and an area without rows as a whole
+    // (FocusRow -1).
+    Integer FocusRow() const { return FFocusRow; }
+    Integer FocusCell() const { return FFocusCell; }
+    // Moves the focus cell; indexes out of range are brought to the nearest
+    // row and cell there are.
+    void SetFocusCell(Integer Row, Integer Cell);
+
+    // For screen readers: a group of rows, named by the area's hint.
+    bool GetAccessibleInfo(TAccessibleInfo& Info) override;
 
     Integer RowCount() const { return ControlCount(); }
     TValueRow* Rows(Integer index) const;
@@ -252,6 +277,14 @@ protected:
     // Lays the rows out in equal shares of the outer height; the last row
     // takes what is left.
     void Resize() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    // The arrow keys and Enter, before the window's shortcuts.
+    bool WantsKey(Word Key, TShiftState Shift) const override;
+    void DoContextPopup(TPoint MousePos, bool& Handled) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void ChildrenChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     void CreatePopupMenu();
@@ -259,6 +292,13 @@ private:
     // data component too, keeping the stored ID, so that saving the area
     // again writes back the layout it was given.
     void AddStoredCell(Integer RowIndex, Integer ID);
+    // Keeps the focus cell on a row and cell that exist, and the focus
+    // rectangle on it while the area has the focus.
+    void UpdateFocusFrame();
+    void ClampFocus();
+    // The control the focus cell stands for: a cell, a row without cells,
+    // or the area itself when it has no rows.
+    TWinControl* FocusControl() const;
     // In preview mode: the working copy of the options dialog that owns
     // this area's owner. False when there is no such dialog.
     bool PreviewItem(TValueItem& item) const;
@@ -298,6 +338,14 @@ private:
     Integer FLayoutDepth = 0;
     bool FRowsChanged = false;
     bool FUpdatePending = false;
+    // Kept on existing rows and cells: -1 while there are none.
+    Integer FFocusRow = -1;
+    Integer FFocusCell = -1;
+    // The control that shows the focus rectangle, told when it is freed.
+    TWinControl* FFramed = nullptr;
+    // The context menu was opened from the keyboard: it acts on the
+    // selected cell, not on the one under the pointer.
+    bool FPopupFromKeyboard = false;
 
     friend class TValueRow;
     friend class TValueCell;
@@ -315,10 +363,15 @@ public:
     // Appends a cell showing ID at the right end.
     void AddCell(Integer ID);
 
+    // For screen readers: "Row n", counted from 1.
+    bool GetAccessibleInfo(TAccessibleInfo& Info) override;
+
 protected:
     // Lays the cells out in equal shares of the outer width; the last cell
     // takes what is left.
     void Resize() override;
+    // The area keeps its focus cell on the cells there are.
+    void ChildrenChanged() override;
 
 private:
     // The cells are laid out again when the area's layout is done: every
@@ -347,6 +400,11 @@ public:
     TCorvane* Area() const { return FArea; }
 
     void Paint() override;
+
+    // For screen readers: a progress bar named by the item's caption
+    // ("Empty" for an empty cell), described by its hint, with the value as
+    // the digits show it and the item's range.
+    bool GetAccessibleInfo(TAccessibleInfo& Info) override;
 
 private:
     // Takes the ID, and the item's hint when the area has a data component.

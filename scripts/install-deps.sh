@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   locales
   libtsan2
+  # The accessibility tests switch the platform's accessibility on.
+  qt6-base-private-dev
 )
 
 missing=()

@@ -37,6 +37,10 @@ using TComponentState = Set<TComponentStateFlag, 5>;
 
 enum TOperation { opInsert, opRemove };
 
+// The modifier keys and mouse buttons held during an input event.
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateFlag, 7>;
+
 // Code that the platform calls back (a widget event, a timer tick, a
 // signal) runs through PlatformCall: an exception that escapes it goes to the
 // handler the application installs (the Forms unit shows its message and the

@@ -1,14 +1,19 @@
 #include "vcl/Controls.h"
 
+#include "vcl/Accessibility.h"
 #include "vcl/Menus.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +32,61 @@ void TMouse::SetCursorPos(TPoint pos) { QCursor::setPos(pos.X, pos.Y); }
 namespace {
 
 QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToPixel(color)); }
+
+// The widget property that leads from a widget back to its control.
+constexpr const char* ControlProperty = "vclControl";
+
+// The virtual-key code of a key the controls may handle; 0 for the rest.
+Word VirtualKeyOf(int key) {
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<Word>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Menu: return VK_APPS;
+        default: return 0;
+    }
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    TShiftState shift;
+    if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
+    if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
+    if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+    return shift;
+}
+
+// The style's focus rectangle just inside the widget. In a control with a
+// non-client border it stays within the border, so the client area's
+// pixels are never drawn over.
+void PaintFocusFrame(QPainter& painter, QWidget* widget, const TRect& client, TColor background) {
+    const QRect all = widget->rect();
+    QStyleOptionFocusRect option;
+    option.initFrom(widget);
+    option.state |= QStyle::State_HasFocus;
+    option.rect = all.adjusted(1, 1, -1, -1);
+    option.backgroundColor = ToQColor(background);
+    painter.save();
+    const QRect inside(client.Left, client.Top, client.Width(), client.Height());
+    if (inside != all && !inside.isEmpty()) painter.setClipRegion(QRegion(all) - QRegion(inside));
+    widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    painter.restore();
+}
 
 // The plain widget a windowed control stands on. It paints nothing by
 // itself: the control does, from its event filter.
@@ -84,7 +144,9 @@ TControl::~TControl() {
 }
 
 void TControl::AttachWidget(QWidget* widget) {
+    InstallAccessibleFactory();
     FWidget = widget;
+    FWidget->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     FWidget->installEventFilter(this);
     FWidget->setFont(FFont->ToQFont());
     FWidget->setEnabled(FEnabled);
@@ -463,11 +525,22 @@ bool TControl::WidgetEvent(QEvent* event) {
             return false;
         }
         case QEvent::ContextMenu: {
+            auto* e = static_cast<QContextMenuEvent*>(event);
+            // The platform's own request for the Menu key comes to the
+            // control with the focus, wherever the pointer is.
+            if (e->reason() == QContextMenuEvent::Keyboard) {
+                if (KeyboardContextPopup()) return true;
+                event->ignore();
+                return false;
+            }
+            const TPoint screen = Point(e->globalPos().x(), e->globalPos().y());
+            bool handled = false;
+            DoContextPopup(ScreenToClient(screen), handled);
+            if (handled) return true;
             // The nearest pop-up menu up the parent chain opens, as in the
             // VCL; a control without one lets the event go to its parent.
             if (FPopupMenu) {
-                auto* e = static_cast<QContextMenuEvent*>(event);
-                PopupMenuAt(FPopupMenu, Point(e->globalPos().x(), e->globalPos().y()));
+                PopupMenuAt(FPopupMenu, screen);
                 return true;
             }
             event->ignore();
@@ -476,6 +549,22 @@ bool TControl::WidgetEvent(QEvent* event) {
         default:
             return false;
     }
+}
+
+void TControl::DoContextPopup(TPoint /*MousePos*/, bool& /*Handled*/) {}
+
+bool TControl::KeyboardContextPopup() {
+    bool handled = false;
+    DoContextPopup(Point(-1, -1), handled);
+    if (handled) return true;
+    if (!FPopupMenu) return false;
+    PopupMenuAt(FPopupMenu, ClientToScreen(Point(0, 0)));
+    return true;
+}
+
+TControl* FindControl(const QWidget* widget) {
+    if (!widget) return nullptr;
+    return qobject_cast<TControl*>(widget->property(ControlProperty).value<QObject*>());
 }
 
 // ---------------------------------------------------------------------------
@@ -610,6 +699,17 @@ void TWinControl::DoEnter() { OnEnter(this); }
 
 void TWinControl::DoExit() { OnExit(this); }
 
+void TWinControl::KeyDown(Word& /*Key*/, TShiftState /*Shift*/) {}
+
+bool TWinControl::WantsKey(Word /*Key*/, TShiftState /*Shift*/) const { return false; }
+
+void TWinControl::SetFocusFrame(bool focusFrame) {
+    if (focusFrame == FFocusFrame) return;
+    FFocusFrame = focusFrame;
+    // Only the frame changes: the surface stays as it is.
+    if (Widget()) Widget()->update();
+}
+
 void TWinControl::AdjustClientRect(TRect& /*rect*/) const {}
 
 void TWinControl::Realign() { AlignControls(); }
@@ -667,15 +767,52 @@ void TWinControl::Update() { TControl::Update(); }
 bool TWinControl::WidgetEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
-            DoEnter();
-            return false;
         case QEvent::FocusOut:
-            DoExit();
+            // A pop-up menu does not take the focus in the VCL: the control
+            // keeps it while its menu is open.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+            if (event->type() == QEvent::FocusIn)
+                DoEnter();
+            else
+                DoExit();
             return false;
+        case QEvent::ShortcutOverride: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            const Word key = VirtualKeyOf(e->key());
+            if (key != 0 && WantsKey(key, ShiftStateOf(e->modifiers()))) {
+                e->accept();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            Word key = VirtualKeyOf(e->key());
+            if (key == 0) return false;
+            const TShiftState shift = ShiftStateOf(e->modifiers());
+            // The Menu key and Shift+F10 ask for the context menu of the
+            // control with the focus.
+            if ((key == VK_APPS && shift.Empty()) || (key == VK_F10 && shift == TShiftState{ssShift}))
+                return KeyboardContextPopup();
+            KeyDown(key, shift);
+            if (key != 0) return false;
+            // A key the control used shows the keyboard cues (focus
+            // rectangles) from now on, as keyboard input does on the
+            // desktop.
+            if (QWidget* window = Widget()->window(); !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+                window->update();
+            }
+            return true;
+        }
         case QEvent::Paint: {
             // A plain windowed control shows its colour.
             QPainter painter(Widget());
             painter.fillRect(Widget()->rect(), ToQColor(Color()));
+            if (FFocusFrame) {
+                const TPoint origin = ClientOrigin();
+                PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, ClientWidth(), ClientHeight()), Color());
+            }
             return true;
         }
         default:
@@ -747,6 +884,8 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
         for (const QRect& r : frame) painter.fillRect(r, border);
     }
     if (!FSurface->isNull()) painter.drawImage(origin.X, origin.Y, *FSurface);
+    if (FocusFrame())
+        PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, FSurface->width(), FSurface->height()), Color());
     painter.end();
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     return true;

@@ -56,6 +56,7 @@ public:
 
 class TWinControl;
 class TPopupMenu;
+struct TAccessibleInfo;
 
 class TControl : public TComponent {
     Q_OBJECT
@@ -178,6 +179,11 @@ public:
     // widget" at TWinControl); the control keeps owning it.
     QWidget* Widget() const { return FWidget; }
 
+    // What assistive technology (a screen reader) is told about the control:
+    // a control that describes itself fills Info and returns true; the
+    // default leaves the platform's own description (Accessibility unit).
+    virtual bool GetAccessibleInfo(TAccessibleInfo& Info);
+
 protected:
     // Gives the control its widget; called once, by the constructor of the
     // class that knows which widget it needs. The control owns it.
@@ -187,6 +193,14 @@ protected:
     virtual void Resize();
     // Events of the widget the control wants; return true to consume one.
     virtual bool WidgetEvent(QEvent* event);
+    // A context menu is asked for: MousePos is the pointer in client
+    // coordinates, or (-1, -1) when the request came from the keyboard (the
+    // Menu key, Shift+F10). Setting Handled keeps the pop-up menu closed.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    // A context menu asked for from the keyboard: DoContextPopup, then the
+    // control's pop-up menu at its client origin. False when neither took
+    // the request, which then goes on to the parent.
+    bool KeyboardContextPopup();
     void Notification(TComponent* component, TOperation operation) override;
     virtual void ColorChanged();
     virtual void FontChanged();
@@ -299,6 +313,12 @@ public:
     bool CanFocus() const;
     virtual void SetFocus();
 
+    // Marks the control as the part the keyboard acts on within a focused
+    // parent (a cell of a grid): it shows the style's focus rectangle just
+    // inside its bounds, within its non-client border when it has one.
+    bool FocusFrame() const { return FFocusFrame; }
+    void SetFocusFrame(bool focusFrame);
+
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
@@ -326,13 +346,23 @@ protected:
     virtual void AlignControls();
     // Width of the non-client frame besides BorderWidth.
     virtual Integer FrameWidth() const { return 0; }
-    void ChildrenChanged();
+    // A child control was added or removed (not while this control is being
+    // destroyed).
+    virtual void ChildrenChanged();
     // The client area moved within the outer bounds (border or frame
     // changed): children follow, and everything is laid out again.
     void FrameChanged();
     bool WidgetEvent(QEvent* event) override;
     virtual void DoEnter();
     virtual void DoExit();
+    // A key went down while the control had the focus; Key is the
+    // virtual-key code. Setting Key to 0 consumes the key; otherwise it goes
+    // on to the parent, and Tab to the focus chain.
+    virtual void KeyDown(Word& Key, TShiftState Shift);
+    // Whether the control takes the key before the window's shortcuts do
+    // (a default button's Enter, for one), as a control that asks for all
+    // keys does in the VCL. None by default.
+    virtual bool WantsKey(Word Key, TShiftState Shift) const;
 
 private:
     std::vector<TControl*> FControls;
@@ -342,6 +372,7 @@ private:
     bool FCtl3D = true;
     Integer FAlignDisabled = 0;
     Integer FAligning = 0;
+    bool FFocusFrame = false;
 
     friend class TControl;
 };
@@ -392,5 +423,9 @@ extern TMouse Mouse;
 
 // Opens a pop-up menu at a screen position (the Menus unit provides it).
 void PopupMenuAt(TPopupMenu* menu, TPoint screen);
+
+// The control standing on a widget; nullptr for a widget of no control
+// (internal to the vcl layer).
+TControl* FindControl(const QWidget* widget);
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "vcl/Menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -86,9 +87,14 @@ void TPopupMenu::Popup(Integer x, Integer y) {
     // run meanwhile) is not clicked afterwards.
     QPointer<TMenuItem> chosen;
     Fill(&menu, FItems.get(), &chosen);
+    // A pop-up menu leaves the window it was opened from active, as the
+    // VCL's does, whatever the platform made of the menu's own window; the
+    // control with the focus keeps it.
+    QPointer<QWidget> active = QApplication::activeWindow();
     FActiveMenu = &menu;
     menu.exec(QPoint(x, y));
     FActiveMenu = nullptr;
+    if (active && active->isVisible() && QApplication::activeWindow() != active) active->activateWindow();
     if (chosen) chosen->Click();
 }
 

@@ -7,6 +7,7 @@
 namespace vcl {
 
 class TCanvas;
+class TWinControl;
 
 // A device context is the canvas itself: text drawn through it uses the
 // canvas's font, and its brush when the brush is solid (an opaque text
@@ -43,5 +44,42 @@ bool OffsetRect(TRect& rect, Integer dx, Integer dy);
 // half away from zero; -1 when the denominator is 0 or the result does not
 // fit in an Integer, as Windows has it.
 Integer MulDiv(Integer number, Integer numerator, Integer denominator);
+
+// Virtual-key codes, as key events report them to controls.
+constexpr Word VK_TAB = 0x09;
+constexpr Word VK_RETURN = 0x0D;
+constexpr Word VK_ESCAPE = 0x1B;
+constexpr Word VK_SPACE = 0x20;
+constexpr Word VK_PRIOR = 0x21;
+constexpr Word VK_NEXT = 0x22;
+constexpr Word VK_END = 0x23;
+constexpr Word VK_HOME = 0x24;
+constexpr Word VK_LEFT = 0x25;
+constexpr Word VK_UP = 0x26;
+constexpr Word VK_RIGHT = 0x27;
+constexpr Word VK_DOWN = 0x28;
+constexpr Word VK_INSERT = 0x2D;
+constexpr Word VK_DELETE = 0x2E;
+constexpr Word VK_APPS = 0x5D;  // the Menu key
+constexpr Word VK_F1 = 0x70;
+constexpr Word VK_F10 = 0x79;
+
+// A window is the windowed control itself, as a device context is the
+// canvas.
+using HWND = TWinControl*;
+using DWORD = Cardinal;
+using LONG = LongInt;
+
+// Events a control reports to assistive technology (a screen reader).
+constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;
+constexpr DWORD EVENT_OBJECT_NAMECHANGE = 0x800C;
+constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
+constexpr LONG OBJID_CLIENT = -4;
+constexpr LONG CHILDID_SELF = 0;
+
+// Tells assistive technology about a change of a control (the Accessibility
+// unit implements it). A value change is passed on at most a few times a
+// second per control, with the value the control describes by then.
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
 
 }  // namespace vcl
