@@ -128,7 +128,13 @@ TControl::~TControl() {
     // window's whole focus chain for every control freed.
     QWidget* widget = FWidget;
     FWidget = nullptr;
-    if (widget) widget->removeEventFilter(this);
+    if (widget) {
+        widget->removeEventFilter(this);
+        // The widget may outlive the control for a moment (below), and the
+        // platform still asks it for its control then, for one when it
+        // tells assistive technology that the focus left it.
+        widget->setProperty(ControlProperty, QVariant());
+    }
     // A parent that is being destroyed frees its widget right after its
     // children, and the platform frees the child widgets with it, each at
     // once; one by one, last first, each would be looked for through all

@@ -100,7 +100,7 @@ protected:
             if (!dialog) return;
             poll.stop();
             opened = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog->Widget()));
+            EXPECT_TRUE(WaitForActiveWindow(dialog->Widget()));
             inside(dialog);
             QTest::keyClick(dialog->Widget()->windowHandle(), Qt::Key_Escape);
         });

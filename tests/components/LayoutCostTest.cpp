@@ -138,6 +138,10 @@ TEST_F(LayoutCost, FreeingARowTellsWhatGoesWithItNothingOfEachCell) {
     StoreLayout(2, 200);
     TCountingArea* area = MakeCountingArea(300, 60);
     area->RestoreItems();
+    // A focused area marks its focus cell and asks to hear of its end; this
+    // test counts only what freeing the row itself passes on.
+    area->Widget()->clearFocus();
+    ASSERT_FALSE(area->Focused());
     int inFirstRow = 0, inSecondRow = 0;
     new TRemovalCounter(area->Rows(0), inFirstRow);
     new TRemovalCounter(area->Rows(1), inSecondRow);

@@ -77,7 +77,7 @@ TEST_F(DemoKeyboard, TabReachesAnAreaAndTheKeyboardBuildsItsLayoutAndOpensTheOpt
     String caption;
     EXPECT_TRUE(While([&] { return OpenDialog(area) != nullptr; }, [&] { Key(Qt::Key_Return); }, [&] {
         TfrmValueOptions* dialog = OpenDialog(area);
-        (void)QTest::qWaitForWindowActive(dialog->Widget());
+        EXPECT_TRUE(WaitForActiveWindow(dialog->Widget()));
         caption = dialog->gbxItem->Caption();
         QTest::keyClick(dialog->Widget()->windowHandle(), Qt::Key_Escape);
     }));
