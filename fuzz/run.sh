@@ -18,5 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0}
+# A target with a dictionary (fuzz/dict/TARGET.dict) gets its pieces
+# spliced into the inputs.
+options=()
+if [[ -f $here/dict/$target.dict ]]; then options+=(-dict="$here/dict/$target.dict"); fi
 exec "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$work" "$here/corpus/$target"
+  "${options[@]}" -artifact_prefix="$artifacts/" "$work" "$here/corpus/$target"

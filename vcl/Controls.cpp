@@ -284,8 +284,19 @@ void TControl::SetParentFont(bool parentFont) {
     if (parentFont) ParentFontChanged();
 }
 
+namespace {
+bool SameFont(const TFont& a, const TFont& b) {
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Color() == b.Color() && a.Style() == b.Style() &&
+           a.Pitch() == b.Pitch() && a.Charset() == b.Charset();
+}
+}  // namespace
+
 void TControl::ParentFontChanged() {
     if (!FParentFont || !FParent) return;
+    // A font that is the parent's already has nothing to take (a new child
+    // of a parent with the default font), and handing it to the widget
+    // again is not free: a layout of thousands of cells pays it per cell.
+    if (SameFont(*FFont, FParent->Font())) return;
     // Copying the parent's font fires OnChange, which would clear
     // ParentFont; the copy is the parent's font, so keep the flag.
     FFont->Assign(FParent->Font());

@@ -4,9 +4,22 @@
 // sample is one timer tick: at the program's own 100 ms and 125 ms an hour
 // is about 65,000). Prints the resident memory at the start, every 10,000
 // samples and at the end, and fails when it grew by more than the limit
-// after the first tenth of the run (the caches fill during that tenth).
+// after the first tenth of the run and the first dialog (the caches fill
+// during those).
 //
 //   corvane_longrun SAMPLES [LIMIT_KB]
+//
+// The platform's pixmap cache is bounded to PixmapCacheKB here. The style
+// keeps the pictures of every button it draws there, up to 10 MB by
+// default, and every opened dialog's buttons are new pictures, so an
+// unbounded cache would pass for growth for hours and hide any real growth
+// under it. Bounded, it is full within the first dialog. What the cache
+// still cannot let go of is counted apart: Qt 6.4 keeps the text key of
+// every picture it drops until that same key is asked for again, and the
+// style's keys name the palette of the widget drawn, which is new for every
+// dialog; that is about 4 KB for every dialog opened (measured with
+// heaptrack: some 18 keys and their hash entries per opening).
+#include <QPixmapCache>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,6 +46,11 @@ long ResidentKB() {
 
 long long samples = 0;
 int dialogsOpened = 0;
+
+constexpr int PixmapCacheKB = 256;
+// What the pixmap cache keeps of every dialog opened (see above), with room
+// to spare.
+constexpr long KeptPerDialogKB = 8;
 
 // Counts every tick of the timer before the form's own handler runs.
 void CountTicks(TTimer* timer) {
@@ -83,12 +101,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long long total = std::atoll(argv[1]);
-    const long limitKB = argc >= 3 ? std::atol(argv[2]) : 8192;
+    const long limitKB = argc >= 3 ? std::atol(argv[2]) : 1024;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::string settings = ChangeFileExt(ExecutablePath(), ".ini");
     std::remove(settings.c_str());
 
     Application->Initialize();
+    QPixmapCache::setCacheLimit(PixmapCacheKB);
     Application->CreateForm(Form1);
     Form1->Show();
     Form1->SetBounds(0, 0, 800, 600);
@@ -109,10 +128,17 @@ int main(int argc, char** argv) {
     long long nextDialog = 2000;
     const long long warmUp = total / 10;
     long warmRss = -1;
+    int warmDialogs = 0;
     bool ok = true;
     while (samples < total) {
         Application->ProcessMessages();
-        if (warmRss < 0 && samples >= warmUp) warmRss = ResidentKB();
+        // The first dialog builds what every later one reuses (its form's
+        // description read, the style's first pictures): the baseline is
+        // taken after it too.
+        if (warmRss < 0 && samples >= warmUp && dialogsOpened > 0) {
+            warmRss = ResidentKB();
+            warmDialogs = dialogsOpened;
+        }
         if (samples >= nextDialog) {
             OpenAndCloseOptions(nextDialog / 2000 % 2 ? Form1->Area1() : Form1->Area2(), ok);
             ok = !ok;
@@ -126,6 +152,7 @@ int main(int argc, char** argv) {
         usleep(200);
     }
     const long endRss = ResidentKB();
+    const long keptKB = KeptPerDialogKB * (dialogsOpened - warmDialogs);
     std::printf("samples %lld rss %ld KB (growth after the first tenth: %ld KB), options dialog opened %d times\n",
                 samples, endRss, endRss - warmRss, dialogsOpened);
     Form1->btnRandomClick(Form1);
@@ -135,8 +162,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the options dialog opened %d times, not %lld\n", dialogsOpened, total / 2000);
         return 1;
     }
-    if (MemoryGrowthIsMeaningful && endRss - warmRss > limitKB) {
-        std::fprintf(stderr, "resident memory grew by %ld KB, more than %ld KB\n", endRss - warmRss, limitKB);
+    if (MemoryGrowthIsMeaningful && endRss - warmRss > limitKB + keptKB) {
+        std::fprintf(stderr, "resident memory grew by %ld KB, more than %ld KB and %ld KB for the %d dialogs\n",
+                     endRss - warmRss, limitKB, keptKB, dialogsOpened - warmDialogs);
         return 1;
     }
     return 0;
