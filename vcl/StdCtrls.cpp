@@ -208,9 +208,9 @@ void TWidgetControl::ApplyPalette() {
     // Disabled controls keep the style's grey text. Text on the control's
     // colour and on the style's button face stays readable whatever the
     // theme made of either.
+    const QColor text = ToQColor(ThemeTextColor(font, {color}));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const TColor face = FromQColor(palette.color(group, QPalette::Button));
-        const QColor text = ToQColor(ThemeTextColor(font, {color}));
         palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::ButtonText, ToQColor(ThemeTextColor(font, {face})));
         palette.setColor(group, QPalette::Text, text);
@@ -690,8 +690,10 @@ void TGroupBox::Paint() {
         painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
         painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
     };
-    // (left, top, right, bottom) as the frame's rectangle, right and bottom
-    // exclusive.
+    // The frame's outer rectangle, corners included: from the row at half
+    // the caption's height less one to the last row and column. The 3-D
+    // look draws a shadow outline and, one pixel right and down, a
+    // highlight outline.
     QRect r(QPoint(0, h / 2 - 1), QPoint(Width() - 1, Height() - 1));
     if (Ctl3D()) {
         frame(r.adjusted(1, 1, 0, 0), ToQColor(clBtnHighlight));
