@@ -61,7 +61,7 @@ void TCorvane::UpdateFocusFrame() {
 
 void TCorvane::KeyDown(Word& Key, TShiftState Shift) {
     TCustomPanel::KeyDown(Key, Shift);
-    if (FPreview || !Shift.Empty()) return;
+    if (!WantsKey(Key, Shift)) return;
     ClampFocus();
     switch (Key) {
         case VK_LEFT:
@@ -90,7 +90,9 @@ void TCorvane::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TCorvane::WantsKey(Word Key, TShiftState Shift) const {
-    if (FPreview || !Shift.Empty()) return false;
+    // A preview is a picture, and an area being designed is edited by the
+    // designer, not used.
+    if (FPreview || ComponentState().Contains(csDesigning) || !Shift.Empty()) return false;
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN || Key == VK_RETURN;
 }
 

@@ -166,11 +166,6 @@ void NotifyWinEvent(DWORD event, HWND hwnd, LONG /*idObject*/, LONG /*idChild*/)
             QAccessible::updateAccessibility(&e);
             break;
         }
-        case EVENT_OBJECT_NAMECHANGE: {
-            QAccessibleEvent e(widget, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&e);
-            break;
-        }
         default: break;
     }
 }

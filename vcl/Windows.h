@@ -72,14 +72,14 @@ using LONG = LongInt;
 
 // Events a control reports to assistive technology (a screen reader).
 constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;
-constexpr DWORD EVENT_OBJECT_NAMECHANGE = 0x800C;
 constexpr DWORD EVENT_OBJECT_VALUECHANGE = 0x800E;
 constexpr LONG OBJID_CLIENT = -4;
 constexpr LONG CHILDID_SELF = 0;
 
 // Tells assistive technology about a change of a control (the Accessibility
-// unit implements it). A value change is passed on at most a few times a
-// second per control, with the value the control describes by then.
+// unit implements it): the focus moved to it, or its value changed. A value
+// change is passed on at most a few times a second per control, with the
+// value (and name) the control describes by then.
 void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
 
 }  // namespace vcl

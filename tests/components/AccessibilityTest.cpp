@@ -173,6 +173,24 @@ TEST_F(Accessibility, ValueChangesAreReportedAtMostOncePerIntervalWithTheLastVal
     EXPECT_EQ(ValueChanges(first).size(), 2u);
 }
 
+// A cell that shows another item reports its new name and value.
+TEST_F(Accessibility, ACellChangedToAnotherItemReportsItsNameAndValue) {
+    area->AddCellAt(0, 1);
+    data->SetData(2, 7);
+    TValueCell* cell = area->Rows(0)->Cells(0);
+    QTest::qWait(static_cast<int>(AccessibleValueInterval.count()) + 50);
+    reported.clear();
+    // What Change cell does with the entry for item 2.
+    cell->SetID(2);
+    area->Update();
+    std::vector<QAccessible::Event> types;
+    for (const Reported& r : reported)
+        if (r.object == cell->Widget()) types.push_back(r.type);
+    EXPECT_EQ(types, (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::ValueChanged}));
+    EXPECT_EQ(Of(cell)->text(QAccessible::Name), "Second");
+    EXPECT_EQ(ValueChanges(cell).at(0).toDouble(), 7.0);
+}
+
 // A cell freed while its report waits is not reported.
 TEST_F(Accessibility, AFreedCellReportsNothing) {
     area->AddCellAt(0, 1);

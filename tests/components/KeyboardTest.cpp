@@ -352,6 +352,17 @@ TEST_F(Keyboard, TheFocusFollowsDeletedCellsAndRows) {
     EXPECT_EQ(Framed(), (std::vector<TWinControl*>{area}));
 }
 
+// An area being designed is the designer's: its keys do nothing.
+TEST_F(Keyboard, AnAreaBeingDesignedTakesNoKeys) {
+    area->AddCellAt(0, 1);
+    area->AddCellAt(0, 2);
+    TabIntoArea();
+    area->SetDesigning(true);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(area->FocusCell(), 0);
+    EXPECT_FALSE(WithDialog([&] { Key(Qt::Key_Return); }, [](TfrmValueOptions*) {}));
+}
+
 // The preview of the options dialog is a picture: Tab passes it by.
 TEST_F(Keyboard, ThePreviewIsNoTabStop) {
     area->AddCellAt(0, 1);
