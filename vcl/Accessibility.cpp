@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,7 +42,7 @@ public:
         : QAccessibleWidget(widget), FControl(control), FReported(Info()) {}
 
     bool isValid() const override {
-        return QAccessibleWidget::isValid() && !FControl->ComponentState().Contains(csDestroying);
+        return QAccessibleWidget::isValid() && FControl && !FControl->ComponentState().Contains(csDestroying);
     }
 
     QAccessible::Role role() const override { return RoleOf(Info().Role); }
@@ -123,7 +124,9 @@ private:
         if (reported) FLastReport = Clock::now();
     }
 
-    TControl* FControl;
+    // A control's widget can outlive it for a moment while its parent is
+    // freed, and the platform asks the interface about it then.
+    QPointer<TControl> FControl;
     std::unique_ptr<QTimer> FTimer;
     std::optional<Clock::time_point> FLastReport;
     TAccessibleInfo FReported;
