@@ -248,6 +248,20 @@ void DrawLine(const Surface& s, const TRect& clipRect, TPoint from, TPoint to, i
         StepLine(s, clip, from, to, pixel);
     } else {
         BandLine(s, clip, from, to, static_cast<int>(w), pixel);
+        // An even pen's band is centred on pixel edges, so a line that runs
+        // backwards along its major axis starts its band on the far edge of
+        // the start pixel and would miss it. The start pixel's row (or
+        // column) then gets the pen's width across, as a line running
+        // forwards, or an axis-aligned one, has it there.
+        const bool xMajor = std::llabs(std::int64_t(to.X) - from.X) >= std::llabs(std::int64_t(to.Y) - from.Y);
+        const bool backwards = xMajor ? to.X < from.X : to.Y < from.Y;
+        if (w % 2 == 0 && backwards) {
+            const std::int64_t across = (xMajor ? std::int64_t(from.Y) : std::int64_t(from.X)) - w / 2;
+            if (xMajor)
+                FillBox(s, clip, Box64{from.X, across, std::int64_t(from.X) + 1, across + w}, pixel);
+            else
+                FillBox(s, clip, Box64{across, from.Y, across + w, std::int64_t(from.Y) + 1}, pixel);
+        }
     }
 }
 

@@ -289,6 +289,20 @@ TEST_F(CellPaint, PolylineFollowsTheSamplesAcrossTheGraph) {
     EXPECT_EQ(At(cell, 94, 16), kCell);  // the end point is left out
 }
 
+TEST_F(CellPaint, OldestSampleShowsBeforeASteepClimb) {
+    // The oldest sample at the minimum, then a jump to the maximum: the
+    // first segment climbs steeply from (6, 54) to (10, 16), and the oldest
+    // point is still drawn with the pen's two pixels, (5, 54) and (6, 54).
+    TValueItem item = WorkedExample();
+    item.Options = TValueOptions{voHistory};
+    item.History.fill(200);
+    item.History[0] = 0;
+    item.DisplayFormat = "";
+    TValueCell* cell = Paint(100, 60, item);
+    EXPECT_EQ(ColumnsWith(cell, 54, kGraph), (std::vector<int>{5, 6}));
+    EXPECT_EQ(ColumnsWith(cell, 55, kGraph), std::vector<int>{});
+}
+
 // ---------------------------------------------------------------------------
 // Grids
 

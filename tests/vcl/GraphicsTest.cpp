@@ -250,6 +250,49 @@ TEST(CanvasLine, WidePolylineHasNoGapsAtItsJoins) {
     EXPECT_TRUE(lines.bitmap.Image() == poly.bitmap.Image());
 }
 
+TEST(CanvasLine, WideDiagonalCoversItsStartPixelInEveryDirection) {
+    // The history graph's zigzag starts with a steep climb from its oldest
+    // sample: (6, 54) to (10, 16) must draw on row 54 as a flat or a
+    // downward line draws on its start's row or column.
+    struct Case {
+        TPoint from, to;
+        int width;
+    } cases[] = {
+        {{6, 54}, {10, 16}, 2},   // steep, upwards
+        {{6, 16}, {10, 54}, 2},   // steep, downwards
+        {{4, 30}, {36, 24}, 2},   // flat, to the right
+        {{36, 24}, {4, 30}, 2},   // flat, to the left
+        {{20, 50}, {14, 10}, 2},  // steep, upwards and to the left
+        {{6, 54}, {10, 16}, 4},
+        {{36, 24}, {4, 30}, 4},
+        {{6, 54}, {10, 16}, 3},
+        {{6, 54}, {10, 16}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + " from (" + std::to_string(c.from.X) + "," +
+                     std::to_string(c.from.Y) + ") to (" + std::to_string(c.to.X) + "," + std::to_string(c.to.Y) + ")");
+        Board b(40, 60);
+        b.Canvas().Pen().SetColor(kInk);
+        b.Canvas().Pen().SetWidth(c.width);
+        b.Canvas().MoveTo(c.from.X, c.from.Y);
+        b.Canvas().LineTo(c.to.X, c.to.Y);
+        const bool xMajor = std::abs(c.to.X - c.from.X) >= std::abs(c.to.Y - c.from.Y);
+        const bool backwards = xMajor ? c.to.X < c.from.X : c.to.Y < c.from.Y;
+        // The start pixel; with an even pen, whose band runs along pixel
+        // edges, also the pen's width across the line from the start less
+        // width div 2, as an axis-aligned line has them.
+        EXPECT_EQ(b.At(c.from.X, c.from.Y), kInk);
+        for (int k = 0; c.width % 2 == 0 && k < c.width; ++k) {
+            const int across = (xMajor ? c.from.Y : c.from.X) - c.width / 2 + k;
+            EXPECT_EQ(xMajor ? b.At(c.from.X, across) : b.At(across, c.from.Y), kInk) << "across " << across;
+        }
+        // Nothing lies behind the start along the line.
+        const TRect ink = InkBounds(b);
+        const int startEdge = xMajor ? (backwards ? ink.Right - 1 : ink.Left) : (backwards ? ink.Bottom - 1 : ink.Top);
+        EXPECT_EQ(startEdge, xMajor ? c.from.X : c.from.Y);
+    }
+}
+
 TEST(CanvasLine, MoveToStartsAPathWithoutAJoin) {
     // Two separate segments that meet at (20, 10) are not joined; one path
     // through (20, 10) is.
