@@ -551,8 +551,12 @@ bool TWinControl::WidgetEvent(QEvent* event) {
 
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), FSurface(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
+    // Drawing changes the client area only: the border keeps what it
+    // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
-        if (Widget()) Widget()->update();
+        if (!Widget()) return;
+        const TPoint origin = ClientOrigin();
+        Widget()->update(origin.X, origin.Y, FSurface->width(), FSurface->height());
     };
 }
 
@@ -600,13 +604,13 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     FCanvas->SetTarget(nullptr);
     QPainter painter(Widget());
     const TPoint origin = ClientOrigin();
-    const QRect all = Widget()->rect();
     const QRect client(origin.X, origin.Y, FSurface->width(), FSurface->height());
-    // The non-client border shows the control's colour.
-    if (client != all) {
+    // The non-client border shows the control's colour, where the platform
+    // asks for it (not after a drawing, which touches the client area only).
+    const QRegion& asked = static_cast<QPaintEvent*>(event)->region();
+    if (!client.contains(asked.boundingRect())) {
         const QColor border = ToQColor(Color());
-        QRegion frame(all);
-        frame -= QRegion(client);
+        const QRegion frame = asked.subtracted(QRegion(client));
         for (const QRect& r : frame) painter.fillRect(r, border);
     }
     if (!FSurface->isNull()) painter.drawImage(origin.X, origin.Y, *FSurface);

@@ -3,11 +3,14 @@
 // system colours.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <random>
@@ -364,6 +367,41 @@ TEST(CanvasText, MeasuresLiberationSansAsQtDoes) {
             EXPECT_EQ(e.cy, c.TextHeight(t));
             EXPECT_EQ(e.cx, metrics.horizontalAdvance(QString::fromUtf8(t)));
             EXPECT_EQ(e.cy, metrics.ascent() + metrics.descent());
+        }
+    }
+}
+
+TEST(CanvasText, NumbersAreLaidOutAsShapingLaysThemOut) {
+    // Numbers are laid out from their characters' advances; every glyph
+    // must sit where Qt's own text layout puts it.
+    const char* texts[] = {"137", " 50", "-1234.567", "1,5", "200.000", "+7 7", "11", "  -0.25"};
+    struct Font {
+        const char* name;
+        int pixels;
+    } fonts[] = {{"Arial", 11}, {"Arial", 55}, {"Arial", 133}, {"DejaVu Sans", 11}, {"Liberation Serif", 40}};
+    for (const Font& f : fonts) {
+        const auto face = text::FindFont(text::FontKey{f.name, f.pixels, 0, false});
+        ASSERT_TRUE(face);
+        for (const char* t : texts) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.pixels) + ": '" + t + "'");
+            QTextLayout layout(QString::fromUtf8(t), face->Font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(0);
+            layout.endLayout();
+            std::vector<std::pair<quint32, int>> want;
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    want.push_back({run.glyphIndexes()[i], qRound(run.positions()[i].x() * 64)});
+            std::sort(want.begin(), want.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            const auto shaped = text::Shape(*face, t);
+            std::vector<std::pair<quint32, int>> have;
+            for (const text::ShapedGlyph& g : shaped->Glyphs) have.push_back({g.Index, g.X64});
+            EXPECT_EQ(have, want);
+            EXPECT_EQ(shaped->Width, qRound(line.horizontalAdvance()));
         }
     }
 }
