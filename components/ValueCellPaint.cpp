@@ -1,6 +1,10 @@
 // How a cell draws its item: every paint composes the whole picture in a
 // fresh off-screen bitmap, stage by stage from back to front, and copies it
-// onto the cell in one operation. Nothing is kept from one paint to the next.
+// onto the cell in one operation. The one thing kept from one paint to the
+// next is what it drew from: a paint with the same inputs, on a picture
+// nothing has touched since, would compose the very picture the cell shows,
+// so it leaves that picture as it is.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -253,14 +257,97 @@ void DrawCaption(TCanvas& canvas, const String& caption, TColor color, Integer h
 
 }  // namespace
 
+// Everything a paint draws from. Numbers compare by their bits (-0 formats
+// otherwise than 0); colours as given, with the key of the system colours
+// standing for what they resolve to.
+struct TCellPaintRecord {
+    bool Empty = false;
+    TValueItem Item;
+    TPalette Palette{};
+    TRect Client{};
+    Integer Width = 0, Height = 0, Border = 0;
+    bool Ctl3D = false;
+    TColor Color = 0;
+    String FontName;
+    Integer FontHeight = 0;
+    TColor FontColor = 0;
+    TFontStyles FontStyle;
+    TFontPitch FontPitch = fpDefault;
+    std::uint64_t SystemColors = 0;
+    // The cell's surface version right after the paint.
+    std::uint64_t Surface = 0;
+};
+
+namespace {
+
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool Same(const TValueItem& a, const TValueItem& b) {
+    if (a.ID != b.ID || a.Caption != b.Caption || a.DisplayFormat != b.DisplayFormat || a.Options != b.Options ||
+        !Same(a.Value, b.Value) || !Same(a.Minimum, b.Minimum) || !Same(a.Maximum, b.Maximum) ||
+        !Same(a.Step, b.Step) || !Same(a.Average, b.Average))
+        return false;
+    for (std::size_t i = 0; i < a.History.size(); ++i)
+        if (!Same(a.History[i], b.History[i])) return false;
+    return true;
+}
+
+bool Same(const TPalette& a, const TPalette& b) {
+    return a.BarLeft == b.BarLeft && a.BarRight == b.BarRight && a.BarGrid == b.BarGrid && a.BarAvg == b.BarAvg &&
+           a.HistoryGraph == b.HistoryGraph && a.HistoryGrid == b.HistoryGrid && a.HistoryAvg == b.HistoryAvg;
+}
+
+bool Same(const TCellPaintRecord& a, const TCellPaintRecord& b) {
+    return a.Empty == b.Empty && a.Client == b.Client && a.Width == b.Width && a.Height == b.Height &&
+           a.Border == b.Border && a.Ctl3D == b.Ctl3D && a.Color == b.Color && a.FontName == b.FontName &&
+           a.FontHeight == b.FontHeight && a.FontColor == b.FontColor && a.FontStyle == b.FontStyle &&
+           a.FontPitch == b.FontPitch && a.SystemColors == b.SystemColors && Same(a.Palette, b.Palette) &&
+           (a.Empty || Same(a.Item, b.Item));
+}
+
+TCellPaintRecord RecordOf(TValueCell& cell) {
+    TCellPaintRecord r;
+    r.Client = cell.ClientRect();
+    r.Width = cell.Width();
+    r.Height = cell.Height();
+    r.Border = cell.BorderWidth();
+    r.Ctl3D = cell.Ctl3D();
+    r.Color = cell.Color();
+    const TFont& font = cell.Font();
+    r.FontName = font.Name();
+    r.FontHeight = font.Height();
+    r.FontColor = font.Color();
+    r.FontStyle = font.Style();
+    r.FontPitch = font.Pitch();
+    r.SystemColors = SystemColorsKey();
+    return r;
+}
+
+// Whether the cell still shows the picture of a paint from `record`.
+bool StillShows(TValueCell& cell, const std::shared_ptr<TCellPaintRecord>& last, const TCellPaintRecord& record) {
+    return last && last->Surface == cell.SurfaceVersion() && Same(*last, record);
+}
+
+void Remember(TValueCell& cell, std::shared_ptr<TCellPaintRecord>& last, TCellPaintRecord record) {
+    record.Surface = cell.SurfaceVersion();
+    if (!last) last = std::make_shared<TCellPaintRecord>();
+    *last = std::move(record);
+}
+
+}  // namespace
+
 void TValueCell::Paint() {
     // Stage 1: the item. An empty cell, or one whose area has no data
     // component (in preview mode too: the colours live there), is its
     // background alone. Without a data component the cell keeps its ID, so
     // binding the area again shows the item and saving keeps the layout.
+    TCellPaintRecord record = RecordOf(*this);
     if (FID < 0 || !FArea || !FArea->FData) {
+        record.Empty = true;
+        if (StillShows(*this, FLastPaint, record)) return;
         Canvas().Brush().SetColor(Color());
         Canvas().FillRect(ClientRect());
+        Remember(*this, FLastPaint, std::move(record));
         return;
     }
     TValueItem item;
@@ -272,6 +359,9 @@ void TValueCell::Paint() {
     const TPalette palette = PaletteOf(*FArea->FData);
     const TRect client = ClientRect();
     const TColor color = Color();
+    record.Item = item;
+    record.Palette = palette;
+    if (StillShows(*this, FLastPaint, record)) return;
 
     // Stage 2: the off-screen bitmap, in the cell's colour.
     const auto bitmap = std::make_unique<TBitmap>();
@@ -310,6 +400,7 @@ void TValueCell::Paint() {
 
     // Stage 12: onto the cell in one copy; the bitmap goes with this scope.
     Canvas().CopyRect(client, canvas, client);
+    Remember(*this, FLastPaint, std::move(record));
 }
 
 }  // namespace untCorvane

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "vcl/Buttons.h"
@@ -61,6 +62,7 @@ class TCorvane;
 class TValueRow;
 class TValueCell;
 class TfrmValueOptions;
+struct TCellPaintRecord;
 
 // ---------------------------------------------------------------------------
 // The data component: registered items, their samples, the palette, and the
@@ -269,6 +271,8 @@ private:
 
     Integer FID = 0;
     TCorvane* FArea = nullptr;
+    // What the last paint drew from (see the cell painter).
+    std::shared_ptr<TCellPaintRecord> FLastPaint;
     friend class TValueRow;
 };
 

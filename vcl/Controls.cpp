@@ -554,6 +554,7 @@ TCustomControl::TCustomControl(TComponent* owner)
     // Drawing changes the client area only: the border keeps what it
     // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
+        ++FSurfaceVersion;
         if (!Widget()) return;
         const TPoint origin = ClientOrigin();
         Widget()->update(origin.X, origin.Y, FSurface->width(), FSurface->height());
@@ -574,10 +575,16 @@ void TCustomControl::Paint() {}
 
 void TCustomControl::Invalidate() {
     FSurfaceValid = false;
+    ++FSurfaceVersion;
     TWinControl::Invalidate();
 }
 
 const QImage& TCustomControl::Surface() const { return *FSurface; }
+
+std::uint64_t TCustomControl::SurfaceVersion() {
+    EnsureSurface();
+    return FSurfaceVersion;
+}
 
 void TCustomControl::EnsureSurface() {
     const TRect client = ClientRect();
@@ -591,6 +598,7 @@ void TCustomControl::EnsureSurface() {
     }
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     FSurfaceValid = false;
+    ++FSurfaceVersion;
 }
 
 bool TCustomControl::WidgetEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -322,6 +323,13 @@ public:
     // vcl layer).
     const QImage& Surface() const;
 
+    // Changes with everything that may change the surface's picture: every
+    // drawing on the canvas, every Invalidate, every new surface. A painter
+    // that noted it after drawing can tell that the picture is still its
+    // own, untouched since.
+    // The surface is first brought to the client area's size.
+    std::uint64_t SurfaceVersion();
+
 protected:
     bool WidgetEvent(QEvent* event) override;
 
@@ -330,6 +338,7 @@ private:
     std::unique_ptr<QImage> FSurface;
     std::unique_ptr<TCanvas> FCanvas;
     bool FSurfaceValid = false;
+    std::uint64_t FSurfaceVersion = 0;
 };
 
 // A control without a window of its own in the VCL; here it has a
