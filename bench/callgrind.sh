@@ -27,7 +27,12 @@ for size in 200x120 400x240; do
     exit 1
   }
   total="$(awk '/^(summary|totals):/ { print $2; exit }' "$out/$size.out")"
-  echo "$size: $((total / paints)) instructions per sample ($total for $paints samples)"
+  # The share of the cell's Paint (composing the picture and copying it onto
+  # the cell's surface), inclusive of what it calls.
+  paint="$(callgrind_annotate --inclusive=yes "$out/$size.out" 2>/dev/null |
+    awk '!found && /untCorvane::TValueCell::Paint\(\)/ { gsub(",", "", $1); print $1; found = 1 }')"
+  echo "$size: $((total / paints)) instructions per sample, of which $((paint / paints)) in the cell's paint" \
+    "($total and $paint for $paints samples)"
   if [ "$top" = 1 ]; then
     callgrind_annotate --inclusive=no "$out/$size.out" 2>/dev/null | sed -n '/^Ir/,$p' | head -40
   fi

@@ -131,6 +131,22 @@ private:
     std::vector<TCorvane*> FAreas;
 };
 
+// The seven palette colours in slot order (bar left, bar right, bar grid,
+// bar average, history graph, history grid, history average): the one list
+// the settings file, the cell painter and the options dialog go through.
+inline constexpr std::array<TColor TValueData::*, 7> PaletteSlots{
+    &TValueData::FBarLeftColor,      &TValueData::FBarRightColor,    &TValueData::FBarGridColor,
+    &TValueData::FBarAvgColor,       &TValueData::FHistoryGraphColor, &TValueData::FHistoryGridColor,
+    &TValueData::FHistoryAvgColor};
+using TPaletteColors = std::array<TColor, PaletteSlots.size()>;
+
+// The palette's colours as they are now, in slot order.
+inline TPaletteColors PaletteColorsOf(const TValueData& data) {
+    TPaletteColors colors{};
+    for (std::size_t i = 0; i < PaletteSlots.size(); ++i) colors[i] = data.*PaletteSlots[i];
+    return colors;
+}
+
 // ---------------------------------------------------------------------------
 // Areas, rows and cells
 
