@@ -114,6 +114,12 @@ bool Scene::BackingStoreShows(TValueCell* cell) const {
     return true;
 }
 
+long Scene::BackingStoreBytes() const {
+    QBackingStore* store = FWindow->Widget()->backingStore();
+    if (!store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image) return 0;
+    return static_cast<long>(static_cast<const QImage*>(store->paintDevice())->sizeInBytes());
+}
+
 void WaitUntilExposed(TWinControl& window) {
     QElapsedTimer timer;
     timer.start();

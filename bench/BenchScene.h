@@ -52,6 +52,8 @@ public:
     // Whether the window's backing store holds, where the cell lies, exactly
     // the pixels of the cell's surface (checked at device pixel ratio 1).
     bool BackingStoreShows(TValueCell* cell) const;
+    // The bytes of the window's backing store image.
+    long BackingStoreBytes() const;
 
 private:
     int FRows, FColumns, FWidth, FHeight;

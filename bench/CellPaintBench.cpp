@@ -9,14 +9,17 @@
 //                                          one cell (for callgrind.sh)
 //   --platform=NAME   the Qt platform (offscreen unless given; xcb needs a
 //                     display, as under Xvfb)
-//   --dpr=2           a device pixel ratio of 2 (offscreen screen setting,
-//                     QT_SCALE_FACTOR elsewhere)
+//   --dpr=2           a device pixel ratio of 2 (QT_SCALE_FACTOR): the
+//                     canvas composes in logical pixels, and Qt scales the
+//                     copy into the backing store
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,6 +58,30 @@ void CheckDelivered(benchmark::State& state, const Scene& scene, long paintEvent
         state.SkipWithError("the backing store does not show the cell's picture");
     state.counters["paint_events"] = benchmark::Counter(double(paintEvents) / double(state.iterations()));
 }
+
+// Resident memory per cell of 200 x 120: what an area of 64 shown cells,
+// each drawn a few times, adds to the process, the window's backing store
+// included (Qt keeps one for the window, 4 bytes per device pixel). Runs
+// first, after a one-cell scene has loaded the fonts and glyphs, so that
+// no memory freed by other benchmarks is counted as reused.
+void ResidentPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        { Scene warm(1, 1, 200, 120, true); warm.Sample(50); }
+        malloc_trim(0);
+        const long before = ResidentBytes();
+        Scene scene(8, 8, 200, 120, true);
+        if (!Usable(state, scene)) return;
+        for (double v : Samples()) scene.Sample(v);
+        const double cells = scene.Cells();
+        state.counters["kB_per_cell"] = double(ResidentBytes() - before) / 1024.0 / cells;
+        // What stays once the heap has given back the memory it keeps free.
+        malloc_trim(0);
+        state.counters["kB_per_cell_trimmed"] = double(ResidentBytes() - before) / 1024.0 / cells;
+        state.counters["backing_store_kB_per_cell"] = double(scene.BackingStoreBytes()) / 1024.0 / cells;
+        state.counters["surface_kB_per_cell"] = double(scene.Cell()->Surface().sizeInBytes()) / 1024.0;
+    }
+}
+BENCHMARK(ResidentPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One cell, a new sample each time: SetData to the pixels in the backing
 // store.
@@ -177,19 +204,6 @@ void Floor(benchmark::State& state) {
 }
 BENCHMARK(Floor)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
 
-// Resident memory per cell of 200 x 120: what an area of 64 shown cells
-// adds to the process after a few samples, window backing store included.
-void ResidentPerCell(benchmark::State& state) {
-    for (auto _ : state) {
-        const long before = ResidentBytes();
-        Scene scene(8, 8, 200, 120);
-        if (!Usable(state, scene)) return;
-        for (double v : Samples()) scene.Sample(v);
-        state.counters["kB_per_cell"] = double(ResidentBytes() - before) / 1024.0 / scene.Cells();
-    }
-}
-BENCHMARK(ResidentPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // Kept out of line so that callgrind can count exactly what it runs.
 __attribute__((noinline)) void RunSamples(Scene& scene, const std::vector<double>& samples, long count) {
     for (long i = 0; i < count; ++i) scene.Sample(samples[static_cast<std::size_t>(i) % samples.size()]);
@@ -251,15 +265,17 @@ int main(int argc, char** argv) {
         const QString config = scratch.path() + "/offscreen.json";
         QFile f(config);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QString(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )"
-                            R"("width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": %1}]})")
-                        .arg(dpr)
-                        .toUtf8());
+            f.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )"
+                R"("width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
         f.close();
         platform += ":configfile=" + config.toStdString();
-    } else if (dpr != 1) {
-        setenv("QT_SCALE_FACTOR", std::to_string(dpr).c_str(), 1);
     }
+    // Qt's own scaling, which gives the window a backing store in device
+    // pixels on every platform.
+    if (dpr != 1)
+        setenv("QT_SCALE_FACTOR", std::to_string(dpr).c_str(), 1);
+    else
+        unsetenv("QT_SCALE_FACTOR");
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     unsetenv("QT_QPA_PLATFORMTHEME");
     int qtArgc = 1;
