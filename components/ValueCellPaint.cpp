@@ -121,12 +121,13 @@ TValueFit FitValue(TCanvas& canvas, TNumberTexts& texts, const TRect& A) {
     if (!s) return fit;
     // Measured aside: the canvas's font comes back exactly as it was, as
     // if the stages that use the fit had each measured for themselves.
-    TFont font;
-    font.Assign(canvas.Font());
+    const String name = canvas.Font().Name();
+    const Integer height = canvas.Font().Height();
     canvas.Font().SetName("Arial");
     canvas.Font().SetSize(100);
     const TSize e = canvas.TextExtent(*s);
-    canvas.Font().Assign(font);
+    canvas.Font().SetHeight(height);
+    canvas.Font().SetName(name);
     if (e.cx <= 0 || e.cy <= 0) return fit;
     const Integer hs = Round(std::int64_t(A.Bottom - A.Top - 8) * 140 / double(e.cy));
     const Integer ws = Round(std::int64_t(A.Right - A.Left - 8) * 100 / double(e.cx));

@@ -140,6 +140,11 @@ TSize TCanvasEngine::Measure(const String& text, const TFont& font) {
     return TSize{text::Shape(*face, text)->Width, face->Height};
 }
 
+Integer TCanvasEngine::LineHeight(const TFont& font) {
+    const text::FontFace* face = Face(font);
+    return face ? face->Height : 0;
+}
+
 void TCanvasEngine::Text(Integer x, Integer y, const TRect* clip, const String& string, const TFont& font,
                          const std::uint32_t* background) {
     FJoinValid = false;

@@ -55,6 +55,8 @@ public:
     // (size 0 or less, no application object).
     const text::FontFace* Face(const TFont& font);
     TSize Measure(const String& text, const TFont& font);
+    // The height of a line of text in the font (0 when it draws nothing).
+    Integer LineHeight(const TFont& font);
     // Draws text with the top of its line at y, clipped to clip (or to the
     // image when clip is nullptr); when background is given, the text cell
     // (the advance by the line height) is filled with it first.

@@ -217,7 +217,8 @@ TSize TCanvas::TextExtent(const String& text) { return FEngine->Measure(text, FF
 
 Integer TCanvas::TextWidth(const String& text) { return TextExtent(text).cx; }
 
-Integer TCanvas::TextHeight(const String& text) { return TextExtent(text).cy; }
+// The height of a line does not depend on its text, so no layout is needed.
+Integer TCanvas::TextHeight(const String& text) { return text.empty() ? 0 : FEngine->LineHeight(FFont); }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
     FEngine->CopyFrom(dest, source.Engine(), sourceRect);

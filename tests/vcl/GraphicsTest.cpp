@@ -406,6 +406,53 @@ TEST(CanvasText, NumbersAreLaidOutAsShapingLaysThemOut) {
     }
 }
 
+TEST(CanvasText, PartlyCoveredPixelsBlendAsQtBlendsThem) {
+    // Every coverage, in runs of every length from 1 to 9 (the blend goes
+    // four, two and one pixel at a time), over varied pixels: each result
+    // is Qt's blend of an opaque colour with coverage a, a * colour / 255 +
+    // (255 - a) * pixel / 255 per channel, each product rounded as Qt rounds.
+    auto byteMul = [](std::uint32_t x, std::uint32_t a) {
+        std::uint32_t r = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t t = ((x >> shift) & 0xFF) * a;
+            r |= (((t + (t >> 8) + 0x80) >> 8) & 0xFF) << shift;
+        }
+        return r;
+    };
+    std::mt19937 random(5);
+    for (int length = 1; length <= 9; ++length) {
+        SCOPED_TRACE("runs of " + std::to_string(length));
+        // Coverage 1..254 only, so that the whole row is one blended run.
+        const int width = 254 / length * length;
+        std::vector<std::uint32_t> shape(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) shape[static_cast<std::size_t>(x)] = std::uint32_t(1 + x % 254) << 24;
+        // Gaps between the runs, so that each run is one of its own.
+        std::vector<std::uint32_t> spaced;
+        for (int x = 0; x < width; ++x) {
+            if (x > 0 && x % length == 0)
+                for (int gap = 0; gap < 3; ++gap) spaced.push_back(0);
+            spaced.push_back(shape[static_cast<std::size_t>(x)]);
+        }
+        const int w = static_cast<int>(spaced.size());
+        const raster::CoverageMask mask = raster::MakeMask(spaced.data(), w, 1, w, 0, 0);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w)), before;
+        for (std::uint32_t& p : pixels) p = 0xFF000000u | (random() & 0xFFFFFFu);
+        before = pixels;
+        const raster::Surface surface{pixels.data(), w, 1, w};
+        const std::uint32_t colour = 0xFF000000u | (random() & 0xFFFFFFu);
+        raster::PaintMask(surface, surface.Bounds(), mask, 0, 0, colour);
+        int wrong = 0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = spaced[static_cast<std::size_t>(x)] >> 24;
+            const std::uint32_t old = before[static_cast<std::size_t>(x)];
+            const std::uint32_t want = a == 0 ? old : byteMul(colour, a) + byteMul(old, 255 - a);
+            if (pixels[static_cast<std::size_t>(x)] != want && ++wrong <= 3)
+                ADD_FAILURE() << "x " << x << " coverage " << a << ": " << std::hex << pixels[static_cast<std::size_t>(x)]
+                              << ", want " << want;
+        }
+    }
+}
+
 TEST(CanvasText, SizeZeroOrLessAndEmptyTextMeasureAndDrawNothing) {
     for (int size : {0, -1, -100}) {
         SCOPED_TRACE(size);
