@@ -48,6 +48,13 @@ Integer GridCount(const TValueItem& item, double range) {
     return Round(range / item.Step);
 }
 
+// A number as the display format writes it: not yet formatted, formatted,
+// or rejected by the format routine.
+struct TNumberText {
+    bool Done = false, Valid = false;
+    String Text;
+};
+
 // The item's numbers as its display format writes them, each formatted at
 // most once per paint. A format the format routine rejects gives no text:
 // a repaint runs on every sample and must not fail, so the text is left
@@ -63,11 +70,15 @@ public:
     // stays below it, else the value's own.
     const String* Sizing() { return FItem.Maximum > FItem.Value ? Maximum() : Value(); }
 
+    // The bounds' texts of an earlier paint, for a maximum and a minimum
+    // with the same bits in the same format and decimal separator: the
+    // bounds seldom change from one sample to the next.
+    void TakeBounds(const TValueItem& earlier, const TNumberText& maximum, const TNumberText& minimum);
+    const TNumberText& MaximumText() const { return FMaximum; }
+    const TNumberText& MinimumText() const { return FMinimum; }
+
 private:
-    struct TText {
-        bool Done = false, Valid = false;
-        String Text;
-    };
+    using TText = TNumberText;
     const String* Of(TText& t, double value) {
         if (!t.Done) {
             t.Done = true;
@@ -82,6 +93,14 @@ private:
     const TValueItem& FItem;
     TText FMaximum, FValue, FAverage, FMinimum;
 };
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+void TNumberTexts::TakeBounds(const TValueItem& earlier, const TNumberText& maximum, const TNumberText& minimum) {
+    if (earlier.DisplayFormat != FItem.DisplayFormat) return;
+    if (SameBits(earlier.Maximum, FItem.Maximum)) FMaximum = maximum;
+    if (SameBits(earlier.Minimum, FItem.Minimum)) FMinimum = minimum;
+}
 
 // While it lives, the canvas draws in "Arial" at the given size; then the
 // font's Size and then its Name are restored, for the stages after it draw
@@ -328,13 +347,16 @@ struct TCellPaintRecord {
     TFontStyles FontStyle;
     TFontPitch FontPitch = fpDefault;
     std::uint64_t SystemColors = 0;
+    char DecimalSeparator = '.';
     // The cell's surface version right after the paint.
     std::uint64_t Surface = 0;
+    // The texts of the item's bounds as the paint formatted them.
+    TNumberText MaximumText, MinimumText;
 };
 
 namespace {
 
-bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool Same(double a, double b) { return SameBits(a, b); }
 
 bool Same(const TValueItem& a, const TValueItem& b) {
     if (a.ID != b.ID || a.Caption != b.Caption || a.DisplayFormat != b.DisplayFormat || a.Options != b.Options ||
@@ -351,6 +373,7 @@ bool Same(const TCellPaintRecord& a, const TCellPaintRecord& b) {
            a.Border == b.Border && a.Ctl3D == b.Ctl3D && a.Color == b.Color && a.FontName == b.FontName &&
            a.FontHeight == b.FontHeight && a.FontColor == b.FontColor && a.FontStyle == b.FontStyle &&
            a.FontPitch == b.FontPitch && a.SystemColors == b.SystemColors && a.Palette == b.Palette &&
+           a.DecimalSeparator == b.DecimalSeparator &&
            (a.Empty || Same(a.Item, b.Item));
 }
 
@@ -369,6 +392,7 @@ TCellPaintRecord RecordOf(TValueCell& cell) {
     r.FontStyle = font.Style();
     r.FontPitch = font.Pitch();
     r.SystemColors = SystemColorsKey();
+    r.DecimalSeparator = FormatSettings.DecimalSeparator;
     return r;
 }
 
@@ -432,6 +456,8 @@ void TValueCell::Paint() {
     const double range = item.Maximum - item.Minimum;
     const bool scaled = range > 0;
     TNumberTexts texts(item);
+    if (FLastPaint && !FLastPaint->Empty && FLastPaint->DecimalSeparator == record.DecimalSeparator)
+        texts.TakeBounds(FLastPaint->Item, FLastPaint->MaximumText, FLastPaint->MinimumText);
 
     // The bar, its grid and its average mark.
     if (scaled && item.Options.Contains(voBar)) DrawBar(canvas, item, data, A, range);
@@ -455,6 +481,8 @@ void TValueCell::Paint() {
 
     // Onto the cell in one copy; the bitmap goes with this scope.
     Canvas().CopyRect(client, canvas, client);
+    record.MaximumText = texts.MaximumText();
+    record.MinimumText = texts.MinimumText();
     Remember(*this, FLastPaint, std::move(record));
 }
 

@@ -123,14 +123,16 @@ const text::FontFace* TCanvasEngine::Face(const TFont& font) {
     if (size <= 0) return nullptr;
     const unsigned style = font.Style().ToBits();
     const bool fixed = font.Pitch() == fpFixed;
-    if (FFace && size == FFaceSize && style == FFaceStyle && fixed == FFaceFixed && font.Name() == FFaceName)
-        return FFace.get();
-    FFace = text::FindFont(text::FontKey{font.Name(), size, style, fixed});
-    FFaceName = font.Name();
-    FFaceSize = size;
-    FFaceStyle = style;
-    FFaceFixed = fixed;
-    return FFace.get();
+    for (const RecentFace& r : FRecent)
+        if (r.Face && size == r.Size && style == r.Style && fixed == r.Fixed && font.Name() == r.Name)
+            return r.Face.get();
+    RecentFace& r = FRecent[FNextRecent++ % kRecentFaces];
+    r.Face = text::FindFont(text::FontKey{font.Name(), size, style, fixed});
+    r.Name = font.Name();
+    r.Size = size;
+    r.Style = style;
+    r.Fixed = fixed;
+    return r.Face.get();
 }
 
 TSize TCanvasEngine::Measure(const String& text, const TFont& font) {

@@ -92,13 +92,18 @@ private:
     int FJoinWidth = 0;
     std::uint32_t FJoinPixel = 0;
 
-    // The last font asked for, so that a run of text in one font looks the
-    // font up once.
-    String FFaceName;
-    Integer FFaceSize = 0;
-    unsigned FFaceStyle = 0;
-    bool FFaceFixed = false;
-    std::shared_ptr<const text::FontFace> FFace;
+    // The last few fonts asked for, so that a paint that goes back and
+    // forth between a cell's font and its digits' looks each up once.
+    struct RecentFace {
+        String Name;
+        Integer Size = 0;
+        unsigned Style = 0;
+        bool Fixed = false;
+        std::shared_ptr<const text::FontFace> Face;
+    };
+    static constexpr std::size_t kRecentFaces = 4;
+    RecentFace FRecent[kRecentFaces];
+    std::size_t FNextRecent = 0;
 };
 
 }  // namespace vcl

@@ -291,8 +291,13 @@ std::shared_ptr<const ShapedText> Shape(const FontFace& font, const std::string&
     static const auto empty = std::make_shared<const ShapedText>();
     if (text.empty()) return empty;
     if (text.size() <= kLongestPlainText) {
+        if (font.LastPlain && font.LastPlainText == text) return font.LastPlain;
         auto plain = std::make_shared<ShapedText>();
-        if (LayOutPlainly(font, text, *plain)) return plain;
+        if (LayOutPlainly(font, text, *plain)) {
+            font.LastPlainText = text;
+            font.LastPlain = plain;
+            return plain;
+        }
     }
     Caches& c = TheCaches();
     LayoutKey key{font.Serial, text};

@@ -29,6 +29,8 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+struct ShapedText;
+
 // One font as the canvas uses it. Text laid out in it may also use
 // fallback faces (for characters the font lacks); each face it met has a
 // small index here, which glyphs refer to.
@@ -59,6 +61,11 @@ public:
     // What the font has shown about laying out numbers (see Shape).
     struct PlainAdvances;
     PlainAdvances& Plain() const;
+
+    // The number laid out last, which a paint usually measures and then
+    // draws.
+    mutable std::string LastPlainText;
+    mutable std::shared_ptr<const ShapedText> LastPlain;
 
 private:
     mutable std::vector<QRawFont> FFaces;

@@ -357,13 +357,16 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
              c->Canvas().FillRect(Rect(10, 10, 20, 20));
          }},
         {"an invalidation", true, [](TValueCell* c, TValueData*) { c->Invalidate(); }},
+        {"the decimal separator", true, [](TValueCell*, TValueData*) { FormatSettings.DecimalSeparator = ','; }},
     };
+    const char separator = FormatSettings.DecimalSeparator;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TValueItem item = WorkedExample();
         item.Value = 0;
         item.Options = kAllOptions;
         item.Caption = "Load";
+        item.DisplayFormat = "%4.1f";
         TValueCell* cell = Paint(100, 60, item);
         const std::uint64_t before = cell->SurfaceVersion();
         c.change(cell, data);
@@ -390,6 +393,7 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
         p.setColor(QPalette::Shadow, Q(kWindowFrame));
         QApplication::setPalette(p);
         data->FHistoryGridColor = kHistoryGrid;
+        FormatSettings.DecimalSeparator = separator;
     }
 }
 
