@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -28,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/BenchScene.h"
 #include "bench/PlainCell.h"
@@ -60,8 +63,10 @@ void CheckDelivered(benchmark::State& state, const Scene& scene, long paintEvent
 }
 
 // Resident memory per cell of 200 x 120: what an area of 64 shown cells,
-// each drawn a few times, adds to the process, the window's backing store
-// included (Qt keeps one for the window, 4 bytes per device pixel). Runs
+// after a cycle of samples, adds to the process, the window's backing store
+// included (Qt keeps one for the window, 4 bytes per device pixel). With
+// distinct items a sample changes one cell; with one item in every cell
+// each sample has 64 new pictures on their way to the screen at once. Runs
 // first, after a one-cell scene has loaded the fonts and glyphs, so that
 // no memory freed by other benchmarks is counted as reused.
 void ResidentPerCell(benchmark::State& state) {
@@ -69,8 +74,16 @@ void ResidentPerCell(benchmark::State& state) {
         { Scene warm(1, 1, 200, 120, true); warm.Sample(50); }
         malloc_trim(0);
         const long before = ResidentBytes();
-        Scene scene(8, 8, 200, 120, true);
+        Scene scene(8, 8, 200, 120, state.range(0) != 0);
         if (!Usable(state, scene)) return;
+        // A second of samples: what building the area took for a moment
+        // is given back.
+        QElapsedTimer timer;
+        timer.start();
+        for (std::size_t i = 0; timer.elapsed() < 1100; ++i) {
+            scene.Sample(Samples()[i % 64]);
+            usleep(2000);
+        }
         for (double v : Samples()) scene.Sample(v);
         const double cells = scene.Cells();
         state.counters["kB_per_cell"] = double(ResidentBytes() - before) / 1024.0 / cells;
@@ -78,10 +91,9 @@ void ResidentPerCell(benchmark::State& state) {
         malloc_trim(0);
         state.counters["kB_per_cell_trimmed"] = double(ResidentBytes() - before) / 1024.0 / cells;
         state.counters["backing_store_kB_per_cell"] = double(scene.BackingStoreBytes()) / 1024.0 / cells;
-        state.counters["surface_kB_per_cell"] = double(scene.Cell()->Surface().sizeInBytes()) / 1024.0;
     }
 }
-BENCHMARK(ResidentPerCell)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResidentPerCell)->ArgName("one_item")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // One cell, a new sample each time: SetData to the pixels in the backing
 // store.
@@ -110,11 +122,14 @@ void CellPaint(benchmark::State& state) {
     TValueData* data = scene.Data();
     const std::vector<double> samples = Samples();
     std::size_t next = 0;
+    TValueItem item = data->GetItem(1);
     for (auto _ : state) {
-        // A new sample outside the timing, so that every paint composes.
+        // A new value outside the timing (SetItem repaints nothing), so that
+        // every paint composes.
         state.PauseTiming();
-        data->SetData(1, samples[next]);
+        item.Value = samples[next];
         next = (next + 1) % samples.size();
+        data->SetItem(1, item);
         state.ResumeTiming();
         scene.Cell()->Paint();
     }

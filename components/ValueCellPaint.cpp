@@ -421,8 +421,9 @@ void TValueCell::Paint() {
     if (FID < 0 || !FArea || !FArea->FData) {
         record.Empty = true;
         if (StillShows(*this, FLastPaint, record)) return;
-        Canvas().Brush().SetColor(Color());
-        Canvas().FillRect(ClientRect());
+        TCanvas& own = WholeCanvas();
+        own.Brush().SetColor(Color());
+        own.FillRect(ClientRect());
         Remember(*this, FLastPaint, std::move(record));
         return;
     }
@@ -480,7 +481,7 @@ void TValueCell::Paint() {
     if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
 
     // Onto the cell in one copy; the bitmap goes with this scope.
-    Canvas().CopyRect(client, canvas, client);
+    WholeCanvas().CopyRect(client, canvas, client);
     record.MaximumText = texts.MaximumText();
     record.MinimumText = texts.MinimumText();
     Remember(*this, FLastPaint, std::move(record));

@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Menus.h"
+#include "vcl/PixelBuffers.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -562,8 +563,27 @@ TCustomControl::TCustomControl(TComponent* owner)
 }
 
 TCanvas& TCustomControl::Canvas() {
+    if (FSurfaceReleased) RestoreSurface();
     EnsureSurface();
+    // What is drawn now may be more than Paint draws: the surface stays.
+    FSurfaceWhole = false;
     return *FCanvas;
+}
+
+TCanvas& TCustomControl::WholeCanvas() {
+    FSurfaceReleased = false;
+    EnsureSurface(false);
+    FSurfaceWhole = true;
+    return *FCanvas;
+}
+
+void TCustomControl::RestoreSurface() {
+    FSurfaceReleased = false;
+    EnsureSurface();
+    // A new picture: nothing of the one let go is on the surface.
+    ++FSurfaceVersion;
+    FSurfaceValid = true;
+    Paint();
 }
 
 TCustomControl::~TCustomControl() {
@@ -579,20 +599,23 @@ void TCustomControl::Invalidate() {
     TWinControl::Invalidate();
 }
 
-const QImage& TCustomControl::Surface() const { return *FSurface; }
+const QImage& TCustomControl::Surface() {
+    if (FSurfaceReleased) RestoreSurface();
+    return *FSurface;
+}
 
 std::uint64_t TCustomControl::SurfaceVersion() {
-    EnsureSurface();
+    if (!FSurfaceReleased) EnsureSurface();
     return FSurfaceVersion;
 }
 
-void TCustomControl::EnsureSurface() {
+void TCustomControl::EnsureSurface(bool fill) {
     const TRect client = ClientRect();
     if (FSurface->width() == client.Right && FSurface->height() == client.Bottom) return;
     FCanvas->SetTarget(nullptr);
     if (client.Right > 0 && client.Bottom > 0) {
-        *FSurface = QImage(client.Right, client.Bottom, QImage::Format_RGB32);
-        FSurface->fill(ToQColor(Color()));
+        *FSurface = pixels::NewImage(client.Right, client.Bottom);
+        if (fill) FSurface->fill(ToQColor(Color()));
     } else {
         *FSurface = QImage();
     }
@@ -603,10 +626,14 @@ void TCustomControl::EnsureSurface() {
 
 bool TCustomControl::WidgetEvent(QEvent* event) {
     if (event->type() != QEvent::Paint) return TWinControl::WidgetEvent(event);
-    EnsureSurface();
-    if (!FSurfaceValid) {
-        FSurfaceValid = true;
-        Paint();
+    if (FSurfaceReleased) {
+        RestoreSurface();
+    } else {
+        EnsureSurface();
+        if (!FSurfaceValid) {
+            FSurfaceValid = true;
+            Paint();
+        }
     }
     // Let the canvas finish with the surface before it is read.
     FCanvas->SetTarget(nullptr);
@@ -623,6 +650,12 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     }
     if (!FSurface->isNull()) painter.drawImage(origin.X, origin.Y, *FSurface);
     painter.end();
+    if (!FKeepSurface && FSurfaceWhole && FSurfaceValid && !FSurface->isNull()) {
+        // Shown: the backing store holds the picture now.
+        *FSurface = QImage();
+        FSurfaceReleased = true;
+        return true;
+    }
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     return true;
 }

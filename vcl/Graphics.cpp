@@ -9,6 +9,7 @@
 
 #include "vcl/CanvasEngine.h"
 #include "vcl/FontCache.h"
+#include "vcl/PixelBuffers.h"
 
 namespace vcl {
 
@@ -264,7 +265,7 @@ void TBitmap::Resize(Integer width, Integer height) {
     FCanvas->SetTarget(nullptr);
     FWidth = width;
     FHeight = height;
-    *FImage = width > 0 && height > 0 ? QImage(width, height, QImage::Format_RGB32) : QImage();
+    *FImage = pixels::NewImage(width, height);
     if (FImage->isNull()) return;
     FCanvas->SetTarget(FImage.get());
     if (!keep) {
