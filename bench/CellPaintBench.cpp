@@ -111,7 +111,7 @@ void WholePath(benchmark::State& state) {
     }
     CheckDelivered(state, scene, scene.PaintEvents() - before, static_cast<long>(state.iterations()));
 }
-BENCHMARK(WholePath)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholePath)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The cell's Paint alone (composition and the copy onto its surface), for
 // the share of the whole path that is the painter's.
@@ -149,8 +149,11 @@ void FreshText(benchmark::State& state) {
     }
     CheckDelivered(state, scene, scene.PaintEvents() - before, static_cast<long>(state.iterations()));
 }
-BENCHMARK(FreshText)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FreshText)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Timed by the wall clock: under a real X server part of the road runs in
+// the server's process.
+//
 // One sample on an area of cells of 200 x 120, including the repaint. With
 // distinct items (as a host shows them) the sample changes one cell; with
 // one item in every cell it changes them all.
@@ -177,6 +180,7 @@ BENCHMARK(Sample)
     ->Args({4, 1})
     ->Args({8, 0})
     ->Args({8, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The cell drawn with plain QPainter calls in its widget's paint event,
@@ -203,7 +207,7 @@ void PlainQPainter(benchmark::State& state) {
         Scene::DeliverUpdates();
     }
 }
-BENCHMARK(PlainQPainter)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainQPainter)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The floor: writing every pixel of the cell once and copying them once.
 void Floor(benchmark::State& state) {

@@ -86,24 +86,14 @@ private:
     std::vector<HeldFill> FHeld;
     std::vector<HeldFill> FPieces;
     bool FDeferFills = false;
+    // The font this canvas draws with now.
+    std::shared_ptr<const text::FontFace> FFace;
 
     bool FJoinValid = false;
     TPoint FJoinAt;
     int FJoinWidth = 0;
     std::uint32_t FJoinPixel = 0;
 
-    // The last few fonts asked for, so that a paint that goes back and
-    // forth between a cell's font and its digits' looks each up once.
-    struct RecentFace {
-        String Name;
-        Integer Size = 0;
-        unsigned Style = 0;
-        bool Fixed = false;
-        std::shared_ptr<const text::FontFace> Face;
-    };
-    static constexpr std::size_t kRecentFaces = 4;
-    RecentFace FRecent[kRecentFaces];
-    std::size_t FNextRecent = 0;
 };
 
 }  // namespace vcl
