@@ -127,7 +127,12 @@ QImage NewImage(int width, int height) {
 PoolStats Stats() {
     Pool& pool = ThePool();
     const std::lock_guard<std::mutex> lock(pool.Lock);
-    return PoolStats{pool.Free.size(), pool.Bytes, kMostBuffers, kMostBytes};
+#if defined(VCL_HEAP_PIXELS)
+    const bool pooled = false;
+#else
+    const bool pooled = true;
+#endif
+    return PoolStats{pool.Free.size(), pool.Bytes, kMostBuffers, kMostBytes, pooled};
 }
 
 }  // namespace vcl::pixels

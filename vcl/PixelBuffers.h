@@ -19,6 +19,9 @@ QImage NewImage(int width, int height);
 // What the pool holds now (for tests and the benchmark).
 struct PoolStats {
     std::size_t Buffers, Bytes, MostBuffers, MostBytes;
+    // False under AddressSanitizer, where every image has pixels of its own
+    // on the heap.
+    bool Pooled;
 };
 PoolStats Stats();
 

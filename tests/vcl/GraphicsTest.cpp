@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "vcl/CanvasEngine.h"
 #include "vcl/FontCache.h"
 #include "vcl/Graphics.h"
+#include "vcl/PixelBuffers.h"
 
 using namespace vcl;
 
@@ -727,6 +729,39 @@ TEST(Bitmap, HeldBackFillsGiveThePixelsOfImmediateFills) {
             const TColor c = expected[static_cast<std::size_t>(y * w + x)];
             ASSERT_EQ(image.pixel(x, y), ColorToPixel(c)) << x << "," << y;
         }
+}
+
+TEST(Bitmap, PixelsComeBackToABoundedPoolForTheNextBitmap) {
+    if (!pixels::Stats().Pooled) GTEST_SKIP() << "every image has pixels of its own under AddressSanitizer";
+    // A bitmap's pixels, once nobody holds them, serve the next bitmap of
+    // that size; a burst of many leaves no more than the pool's bounds.
+    const uchar* first = nullptr;
+    {
+        TBitmap b;
+        b.SetWidth(123);
+        b.SetHeight(45);
+        first = b.Image().constBits();
+    }
+    {
+        TBitmap b;
+        b.SetWidth(123);
+        b.SetHeight(45);
+        EXPECT_EQ(b.Image().constBits(), first);
+    }
+    {
+        std::vector<std::unique_ptr<TBitmap>> many;
+        for (int i = 0; i < 300; ++i) {
+            many.push_back(std::make_unique<TBitmap>());
+            many.back()->SetWidth(64);
+            many.back()->SetHeight(64 + i % 3);
+            many.back()->Canvas().Brush().SetColor(clRed);
+            many.back()->Canvas().FillRect(Rect(0, 0, 64, 64));
+        }
+    }
+    const pixels::PoolStats stats = pixels::Stats();
+    EXPECT_LE(stats.Buffers, stats.MostBuffers);
+    EXPECT_LE(stats.Bytes, stats.MostBytes);
+    EXPECT_GT(stats.Buffers, 0u);
 }
 
 TEST(CanvasCopy, AWholeCopyIsIndependentOfItsSource) {
