@@ -1,13 +1,26 @@
-// What a cell's paint costs: one cell with every option at two sizes, one
-// sample that repaints an area of 4 x 4 cells, and the floor of writing and
-// copying the same pixels once.
+// What a sample costs on its whole road: SetData, the cell's paint, the
+// widget's paint event and the pixels in the window's backing store; at two
+// cell sizes, with text never drawn before, on areas of 16 and 64 cells, in
+// the plain Qt way for comparison, and against the floor of writing and
+// copying the same pixels once, all in one run.
 //
-//   corvane_bench [benchmark options]     the benchmarks
-//   corvane_bench --paints=N [--size=WxH] exactly N paints of one cell (for
-//                                         callgrind; see callgrind.sh)
+//   corvane_bench [benchmark options]      the benchmarks
+//   corvane_bench --paints=N [--size=WxH]  exactly N whole-path samples of
+//                                          one cell (for callgrind.sh)
+//   --platform=NAME   the Qt platform (offscreen unless given; xcb needs a
+//                     display, as under Xvfb)
+//   --dpr=2           a device pixel ratio of 2 (QT_SCALE_FACTOR): the
+//                     canvas composes in logical pixels, and Qt scales the
+//                     copy into the backing store
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,117 +30,184 @@
 #include <string>
 #include <vector>
 
-#include "components/untCorvane.h"
+#include <unistd.h>
 
-using namespace untCorvane;
+#include "bench/BenchScene.h"
+#include "bench/PlainCell.h"
+
+using namespace corvane_bench;
 
 namespace {
 
-void DrainEvents() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+// A cycle of samples, as a slowly moving input gives them.
+std::vector<double> Samples() {
+    std::vector<double> samples;
+    for (int i = 0; i < 64; ++i) samples.push_back(100 + 90 * std::sin(i * 0.1));
+    return samples;
 }
 
-// An item with every option on, a caption and a history of varied samples,
-// so that every stage of the paint has work to do.
-TValueItem BusyItem(Integer id, double phase) {
-    TValueItem item;
-    item.ID = id;
-    item.Caption = "Load " + std::to_string(id);
-    item.DisplayFormat = "%3.0f";
-    item.Minimum = 0;
-    item.Maximum = 200;
-    item.Step = 25;
-    for (Integer i = 0; i < HistoryLength; ++i)
-        item.History[static_cast<std::size_t>(i)] = 100 + 80 * std::sin(phase + i * 0.45) + 15 * std::cos(i * 1.7);
-    // The newest sample is the value: three digits, as most values show.
-    item.Value = 137 + 40 * std::sin(phase);
-    item.History[HistoryLength - 1] = item.Value;
-    double sum = 0;
-    for (double v : item.History) sum += v;
-    item.Average = sum / HistoryLength;
-    item.Options = TValueOptions{voBar,         voBarGrid,    voBarAvg,      voHistory,
-                                 voHistoryGrid, voHistoryAvg, voHistoryLeft, voMinMax};
-    return item;
+bool Usable(benchmark::State& state, const Scene& scene) {
+    const std::string problem = scene.Problem();
+    if (problem.empty()) return true;
+    state.SkipWithError(problem.c_str());
+    return false;
 }
 
-// A shown window holding one area of rows x columns cells, each with a
-// client area of width x height, bound to a data component whose items
-// 1 .. rows * columns are busy.
-class Scene {
-public:
-    Scene(int rows, int columns, int width, int height, bool shown = true) {
-        FWindow = std::make_unique<TWinControl>(nullptr);
-        FWindow->SetBounds(0, 0, columns * (width + 8), rows * (height + 8));
-        if (shown) FWindow->Show();
-        FData = new TValueData(FWindow.get());
-        for (int i = 1; i <= rows * columns; ++i) {
-            FData->AddItem(i, "Load", "", "%3.0f");
-            FData->SetItem(i, BusyItem(i, i * 0.3));
+// Checks after a run that every sample reached the cell's paint event and
+// the backing store shows the cell's last picture.
+void CheckDelivered(benchmark::State& state, const Scene& scene, long paintEvents, long wanted) {
+    if (paintEvents < wanted) state.SkipWithError("a sample did not reach the widget's paint event");
+    else if (!scene.BackingStoreShows(scene.Cell()) && qApp->devicePixelRatio() == 1.0)
+        state.SkipWithError("the backing store does not show the cell's picture");
+    state.counters["paint_events"] = benchmark::Counter(double(paintEvents) / double(state.iterations()));
+}
+
+// Resident memory per cell of 200 x 120: what an area of 64 shown cells,
+// after a cycle of samples, adds to the process, the window's backing store
+// included (Qt keeps one for the window, 4 bytes per device pixel). With
+// distinct items a sample changes one cell; with one item in every cell
+// each sample has 64 new pictures on their way to the screen at once. Runs
+// first, after a one-cell scene has loaded the fonts and glyphs, so that
+// no memory freed by other benchmarks is counted as reused.
+void ResidentPerCell(benchmark::State& state) {
+    for (auto _ : state) {
+        { Scene warm(1, 1, 200, 120, true); warm.Sample(50); }
+        malloc_trim(0);
+        const long before = ResidentBytes();
+        Scene scene(8, 8, 200, 120, state.range(0) != 0);
+        if (!Usable(state, scene)) return;
+        // A second of samples: what building the area took for a moment
+        // is given back.
+        QElapsedTimer timer;
+        timer.start();
+        for (std::size_t i = 0; timer.elapsed() < 1100; ++i) {
+            scene.Sample(Samples()[i % 64]);
+            usleep(2000);
         }
-        FArea = new TCorvane(FWindow.get());
-        FArea->SetBounds(0, 0, columns * (width + 8), rows * (height + 8));
-        FArea->SetData(FData);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) FArea->AddCellAt(r, 1 + r * columns + c);
-        DrainEvents();
+        for (double v : Samples()) scene.Sample(v);
+        const double cells = scene.Cells();
+        state.counters["kB_per_cell"] = double(ResidentBytes() - before) / 1024.0 / cells;
+        // What stays once the heap has given back the memory it keeps free.
+        malloc_trim(0);
+        state.counters["kB_per_cell_trimmed"] = double(ResidentBytes() - before) / 1024.0 / cells;
+        state.counters["backing_store_kB_per_cell"] = double(scene.BackingStoreBytes()) / 1024.0 / cells;
     }
-    ~Scene() {
-        FWindow.reset();
-        DrainEvents();
-    }
-    TValueCell* Cell(int row = 0, int column = 0) const { return FArea->Rows(row)->Cells(column); }
-    TValueData* Data() const { return FData; }
-    bool HasClient(int width, int height) const {
-        return Cell()->ClientRect() == Rect(0, 0, width, height);
-    }
+}
+BENCHMARK(ResidentPerCell)->ArgName("one_item")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-private:
-    std::unique_ptr<TWinControl> FWindow;
-    TValueData* FData = nullptr;
-    TCorvane* FArea = nullptr;
-};
+// One cell, a new sample each time: SetData to the pixels in the backing
+// store.
+void WholePath(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Scene scene(1, 1, width, height);
+    if (!Usable(state, scene)) return;
+    const std::vector<double> samples = Samples();
+    for (double v : samples) scene.Sample(v);
+    const long before = scene.PaintEvents();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        scene.Sample(samples[next]);
+        next = (next + 1) % samples.size();
+    }
+    CheckDelivered(state, scene, scene.PaintEvents() - before, static_cast<long>(state.iterations()));
+}
+BENCHMARK(WholePath)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The cell's Paint alone (composition and the copy onto its surface), for
+// the share of the whole path that is the painter's.
 void CellPaint(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Scene scene(1, 1, width, height);
-    if (!scene.HasClient(width, height)) {
-        state.SkipWithError("the cell does not have the client size asked for");
-        return;
+    if (!Usable(state, scene)) return;
+    TValueData* data = scene.Data();
+    const std::vector<double> samples = Samples();
+    std::size_t next = 0;
+    TValueItem item = data->GetItem(1);
+    for (auto _ : state) {
+        // A new value outside the timing (SetItem repaints nothing), so that
+        // every paint composes.
+        state.PauseTiming();
+        item.Value = samples[next];
+        next = (next + 1) % samples.size();
+        data->SetItem(1, item);
+        state.ResumeTiming();
+        scene.Cell()->Paint();
     }
-    TValueCell* cell = scene.Cell();
-    cell->Paint();
-    for (auto _ : state) cell->Paint();
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(CellPaint)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
 
-// One sample: SetData repaints all 16 cells of the bound area. With the
-// window shown, as in the product, the area's own Update may also repaint
-// the window's widgets through Qt; with it hidden only the cells' paints
-// are measured.
-void SetData16(benchmark::State& state) {
-    Scene scene(4, 4, 200, 120, state.range(0) != 0);
-    if (!scene.HasClient(200, 120)) {
-        state.SkipWithError("the cells do not have the client size asked for");
-        return;
+// A whole path whose value, average and sizing texts were never drawn
+// before: "%7.3f" of a value that moves by 0.001 every sample.
+void FreshText(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Scene scene(1, 1, width, height, false, "%7.3f");
+    if (!Usable(state, scene)) return;
+    const long before = scene.PaintEvents();
+    long i = 0;
+    for (auto _ : state) {
+        scene.Sample(1.0 + std::fmod(0.001 * double(i++), 198.0));
     }
-    TValueData* data = scene.Data();
-    // A cycle of samples, as a slowly moving input gives them.
-    std::vector<double> samples;
-    for (int i = 0; i < 64; ++i) samples.push_back(100 + 90 * std::sin(i * 0.1));
-    for (double v : samples) data->SetData(1, v);
+    CheckDelivered(state, scene, scene.PaintEvents() - before, static_cast<long>(state.iterations()));
+}
+BENCHMARK(FreshText)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Timed by the wall clock: under a real X server part of the road runs in
+// the server's process.
+//
+// One sample on an area of cells of 200 x 120, including the repaint. With
+// distinct items (as a host shows them) the sample changes one cell; with
+// one item in every cell it changes them all.
+void Sample(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const bool oneItem = state.range(1) != 0;
+    Scene scene(side, side, 200, 120, oneItem);
+    if (!Usable(state, scene)) return;
+    const std::vector<double> samples = Samples();
+    for (double v : samples) scene.Sample(v);
+    const long before = scene.PaintEvents();
     std::size_t next = 0;
     for (auto _ : state) {
-        data->SetData(1, samples[next]);
+        scene.Sample(samples[next]);
         next = (next + 1) % samples.size();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["paints"] = benchmark::Counter(16.0 * state.iterations(), benchmark::Counter::kIsRate);
+    const long changed = oneItem ? scene.Cells() : 1;
+    CheckDelivered(state, scene, scene.PaintEvents() - before, changed * static_cast<long>(state.iterations()));
+    state.counters["samples_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(SetData16)->ArgName("shown")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sample)
+    ->ArgNames({"cells_side", "one_item"})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The cell drawn with plain QPainter calls in its widget's paint event,
+// the same road from a new sample to the backing store.
+void PlainQPainter(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    QWidget window;
+    window.setGeometry(0, 0, width + 8, height + 8);
+    auto* cell = new PlainCell;
+    cell->setParent(&window);
+    cell->setGeometry(4, 4, width, height);
+    window.show();
+    const std::vector<double> samples = Samples();
+    TValueItem item = BusyItem(1, 0.3);
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        item.Value = samples[next];
+        next = (next + 1) % samples.size();
+        cell->SetItem(item);
+        Scene::DeliverUpdates();
+    }
+}
+BENCHMARK(PlainQPainter)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The floor: writing every pixel of the cell once and copying them once.
 void Floor(benchmark::State& state) {
@@ -144,19 +224,26 @@ void Floor(benchmark::State& state) {
 BENCHMARK(Floor)->Args({200, 120})->Args({400, 240})->Unit(benchmark::kMicrosecond);
 
 // Kept out of line so that callgrind can count exactly what it runs.
-__attribute__((noinline)) void RunPaints(TValueCell* cell, long count) {
-    for (long i = 0; i < count; ++i) cell->Paint();
+__attribute__((noinline)) void RunSamples(Scene& scene, const std::vector<double>& samples, long count) {
+    for (long i = 0; i < count; ++i) scene.Sample(samples[static_cast<std::size_t>(i) % samples.size()]);
 }
 
-// --paints=N [--size=WxH]: N paints after one that warms the caches.
+// --paints=N [--size=WxH]: N whole-path samples after a cycle that warms
+// the caches.
 int PaintsOnly(long count, int width, int height) {
     Scene scene(1, 1, width, height);
-    if (!scene.HasClient(width, height)) {
-        std::fprintf(stderr, "corvane_bench: no cell of %d x %d\n", width, height);
+    if (!scene.Problem().empty()) {
+        std::fprintf(stderr, "corvane_bench: %s\n", scene.Problem().c_str());
         return 1;
     }
-    scene.Cell()->Paint();
-    RunPaints(scene.Cell(), count);
+    const std::vector<double> samples = Samples();
+    for (double v : samples) scene.Sample(v);
+    const long before = scene.PaintEvents();
+    RunSamples(scene, samples, count);
+    if (scene.PaintEvents() - before != count) {
+        std::fprintf(stderr, "corvane_bench: %ld paint events for %ld samples\n", scene.PaintEvents() - before, count);
+        return 1;
+    }
     return 0;
 }
 
@@ -167,6 +254,8 @@ bool StartsWith(const char* arg, const char* prefix) { return std::strncmp(arg, 
 int main(int argc, char** argv) {
     long paints = -1;
     int width = 200, height = 120;
+    std::string platform = "offscreen";
+    int dpr = 1;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && StartsWith(argv[i], "--paints=")) {
@@ -176,12 +265,38 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "corvane_bench: --size=WxH expected\n");
                 return 2;
             }
+        } else if (i > 0 && StartsWith(argv[i], "--platform=")) {
+            platform = argv[i] + 11;
+        } else if (i > 0 && StartsWith(argv[i], "--dpr=")) {
+            dpr = static_cast<int>(std::strtol(argv[i] + 6, nullptr, 10));
+            if (dpr < 1 || dpr > 4) {
+                std::fprintf(stderr, "corvane_bench: --dpr=1..4 expected\n");
+                return 2;
+            }
         } else {
             rest.push_back(argv[i]);
         }
     }
-    // Headless, as the test suite runs; everything else as in the product.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A screen large enough for 64 cells, at 96 dpi and the ratio asked for;
+    // everything else as in the product.
+    QTemporaryDir scratch;
+    if (platform == "offscreen") {
+        const QString config = scratch.path() + "/offscreen.json";
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )"
+                R"("width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+        f.close();
+        platform += ":configfile=" + config.toStdString();
+    }
+    // Qt's own scaling, which gives the window a backing store in device
+    // pixels on every platform.
+    if (dpr != 1)
+        setenv("QT_SCALE_FACTOR", std::to_string(dpr).c_str(), 1);
+    else
+        unsetenv("QT_SCALE_FACTOR");
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORMTHEME");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     if (paints >= 0) return PaintsOnly(paints, width, height);
@@ -189,6 +304,8 @@ int main(int argc, char** argv) {
     int benchArgc = static_cast<int>(rest.size());
     benchmark::Initialize(&benchArgc, rest.data());
     if (benchmark::ReportUnrecognizedArguments(benchArgc, rest.data())) return 1;
+    benchmark::AddCustomContext("platform", QApplication::platformName().toStdString());
+    benchmark::AddCustomContext("device_pixel_ratio", std::to_string(app.devicePixelRatio()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -219,6 +219,9 @@ void TValueRow::Resize() {
 // TValueCell
 
 TValueCell::TValueCell(TComponent* owner) : TCustomControl(owner) {
+    // Every paint draws the whole cell, so its pixels need not stay beside
+    // the window's once shown.
+    SetKeepSurface(false);
     SetAlign(alClient);
     SetBorderWidth(4);
     SetParent(dynamic_cast<TWinControl*>(owner));

@@ -61,10 +61,10 @@ String SettingLocation(const String& file, const String& section, const String& 
 void TValueData::SaveColors() {
     CheckMainThread("TValueData::SaveColors");
     TIniFile ini(SettingsFileName());
-    ini.WriteString(FIniSection, "Colors",
-                    Format("%d %d %d %d %d %d %d",
-                           {FBarLeftColor, FBarRightColor, FBarGridColor, FBarAvgColor, FHistoryGraphColor,
-                            FHistoryGridColor, FHistoryAvgColor}));
+    // "%d %d %d %d %d %d %d" of the seven colours in slot order.
+    String colors;
+    for (TColor TValueData::*slot : PaletteSlots) colors += (colors.empty() ? "" : " ") + Format("%d", {this->*slot});
+    ini.WriteString(FIniSection, "Colors", colors);
     ini.UpdateFile();
 }
 
@@ -72,13 +72,11 @@ void TValueData::RestoreColors() {
     CheckMainThread("TValueData::RestoreColors");
     TIniFile ini(SettingsFileName());
     String value = ini.ReadString(FIniSection, "Colors", "") + " ";
-    TColor* const palette[] = {&FBarLeftColor,      &FBarRightColor,    &FBarGridColor,   &FBarAvgColor,
-                             &FHistoryGraphColor, &FHistoryGridColor, &FHistoryAvgColor};
     try {
-        for (TColor* slot : palette) {
+        for (TColor TValueData::*slot : PaletteSlots) {
             const size_t p = Pos(' ', value);
             if (p == 0) break;
-            *slot = StrToInt(value.substr(0, p - 1));
+            this->*slot = StrToInt(value.substr(0, p - 1));
             value.erase(0, p);
         }
     } catch (const EConvertError&) {

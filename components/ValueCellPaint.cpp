@@ -1,6 +1,14 @@
 // How a cell draws its item: every paint composes the whole picture in a
 // fresh off-screen bitmap, stage by stage from back to front, and copies it
-// onto the cell in one operation. Nothing is kept from one paint to the next.
+// onto the cell in one operation. The one thing kept from one paint to the
+// next is what it drew from: a paint with the same inputs, on a picture
+// nothing has touched since, would compose the very picture the cell shows,
+// so it leaves that picture as it is.
+//
+// Working values: h the digit height of the cell's font, R the frame's
+// rectangle, A the inner rectangle inside the frame, G the graph's
+// rectangle (A, or A less the value's column), n the number of grid steps.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,16 +22,6 @@
 namespace untCorvane {
 
 namespace {
-
-// The seven colours of the data component, read afresh on every paint.
-struct TPalette {
-    TColor BarLeft, BarRight, BarGrid, BarAvg, HistoryGraph, HistoryGrid, HistoryAvg;
-};
-
-TPalette PaletteOf(const TValueData& data) {
-    return TPalette{data.FBarLeftColor,      data.FBarRightColor,    data.FBarGridColor, data.FBarAvgColor,
-                    data.FHistoryGraphColor, data.FHistoryGridColor, data.FHistoryAvgColor};
-}
 
 // x rounded to the nearest integer, an exact half to the even neighbour.
 // Beyond the Integer range (or not a number) the result saturates, so no
@@ -52,19 +50,116 @@ Integer GridCount(const TValueItem& item, double range) {
     return Round(range / item.Step);
 }
 
-// The number formatted with the item's display format. A format the format
-// routine rejects gives no text: a repaint runs on every sample and must not
-// fail, so the text is left out and the rest of the cell is drawn.
-bool FormatNumber(const TValueItem& item, double value, String& text) {
-    try {
-        text = Format(item.DisplayFormat, {value});
-        return true;
-    } catch (const EConvertError&) {
-        return false;
+// A number as the display format writes it: not yet formatted, formatted,
+// or rejected by the format routine.
+struct TNumberText {
+    bool Done = false, Valid = false;
+    String Text;
+};
+
+// The item's numbers as its display format writes them, each formatted at
+// most once per paint. A format the format routine rejects gives no text:
+// a repaint runs on every sample and must not fail, so the text is left
+// out and the rest of the cell is drawn.
+class TNumberTexts {
+public:
+    explicit TNumberTexts(const TValueItem& item) : FItem(item) {}
+    const String* Maximum() { return Of(FMaximum, FItem.Maximum); }
+    const String* Value() { return Of(FValue, FItem.Value); }
+    const String* Average() { return Of(FAverage, FItem.Average); }
+    const String* Minimum() { return Of(FMinimum, FItem.Minimum); }
+    // The text the value's size is fitted to: the maximum's while the value
+    // stays below it, else the value's own.
+    const String* Sizing() { return FItem.Maximum > FItem.Value ? Maximum() : Value(); }
+
+    // The bounds' texts of an earlier paint, for a maximum and a minimum
+    // with the same bits in the same format and decimal separator: the
+    // bounds seldom change from one sample to the next.
+    void TakeBounds(const TValueItem& earlier, const TNumberText& maximum, const TNumberText& minimum);
+    const TNumberText& MaximumText() const { return FMaximum; }
+    const TNumberText& MinimumText() const { return FMinimum; }
+
+private:
+    using TText = TNumberText;
+    const String* Of(TText& t, double value) {
+        if (!t.Done) {
+            t.Done = true;
+            try {
+                t.Text = Format(FItem.DisplayFormat, {value});
+                t.Valid = true;
+            } catch (const EConvertError&) {
+            }
+        }
+        return t.Valid ? &t.Text : nullptr;
     }
+    const TValueItem& FItem;
+    TText FMaximum, FValue, FAverage, FMinimum;
+};
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+void TNumberTexts::TakeBounds(const TValueItem& earlier, const TNumberText& maximum, const TNumberText& minimum) {
+    if (earlier.DisplayFormat != FItem.DisplayFormat) return;
+    if (SameBits(earlier.Maximum, FItem.Maximum)) FMaximum = maximum;
+    if (SameBits(earlier.Minimum, FItem.Minimum)) FMinimum = minimum;
 }
 
-// Stage 2: the bitmap, the client area's size, filled with the cell's colour.
+// While it lives, the canvas draws in "Arial" at the given size; then the
+// font's Size and then its Name are restored, for the stages after it draw
+// in the cell's font. The one save and restore of the canvas font the
+// graph's rectangle and the value share.
+class TArialFont {
+public:
+    TArialFont(TCanvas& canvas, Integer size) : FCanvas(canvas), FSize(canvas.Font().Size()), FName(canvas.Font().Name()) {
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetSize(size);
+    }
+    ~TArialFont() {
+        FCanvas.Font().SetSize(FSize);
+        FCanvas.Font().SetName(FName);
+    }
+    TArialFont(const TArialFont&) = delete;
+    TArialFont& operator=(const TArialFont&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    const Integer FSize;
+    const String FName;
+};
+
+// The sizing rule: the size of "Arial" at which the sizing text fits A,
+// from one measurement at size 100. None without a sizing text (the format
+// is rejected or gives an empty text): then nothing can be fitted.
+struct TValueFit {
+    bool Fits = false;
+    String Sizing;
+    Integer Size = 0;
+};
+
+TValueFit FitValue(TCanvas& canvas, TNumberTexts& texts, const TRect& A) {
+    TValueFit fit;
+    const String* s = texts.Sizing();
+    if (!s) return fit;
+    // Measured aside: the canvas's font comes back exactly as it was, as
+    // if the stages that use the fit had each measured for themselves.
+    const String name = canvas.Font().Name();
+    const Integer height = canvas.Font().Height();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(100);
+    const TSize e = canvas.TextExtent(*s);
+    canvas.Font().SetHeight(height);
+    canvas.Font().SetName(name);
+    if (e.cx <= 0 || e.cy <= 0) return fit;
+    const Integer hs = Round(std::int64_t(A.Bottom - A.Top - 8) * 140 / double(e.cy));
+    const Integer ws = Round(std::int64_t(A.Right - A.Left - 8) * 100 / double(e.cx));
+    fit.Fits = true;
+    fit.Sizing = *s;
+    fit.Size = ws > hs ? hs : ws;
+    return fit;
+}
+
+// The off-screen bitmap: the client area's size, filled with the cell's
+// colour.
 void PrepareBitmap(TBitmap& bitmap, const TRect& client, TColor color) {
     bitmap.SetWidth(client.Right);
     bitmap.SetHeight(client.Bottom);
@@ -74,8 +169,8 @@ void PrepareBitmap(TBitmap& bitmap, const TRect& client, TColor color) {
     canvas.FillRect(client);
 }
 
-// Stage 3: the frame, etched with Ctl3D, else plain. Returns the rectangle
-// of the frame's inner (shadow or plain) outline.
+// The frame, etched with Ctl3D, else plain. Returns R, the rectangle of the
+// frame's inner (shadow or plain) outline.
 TRect DrawFrame(TCanvas& canvas, Integer width, Integer height, Integer border, bool ctl3D, Integer h) {
     TRect R = Rect(0, h / 2 - 1, width - 2 * border, height - 2 * border);
     if (ctl3D) {
@@ -93,7 +188,8 @@ TRect DrawFrame(TCanvas& canvas, Integer width, Integer height, Integer border, 
     return R;
 }
 
-// Stage 4: the inside of the frame, where bar, labels and value go.
+// A, the inside of the frame, where bar, labels and value go, filled with
+// the cell's colour.
 TRect InnerRect(TCanvas& canvas, const TRect& R, Integer h, TColor color) {
     TRect A = R;
     InflateRect(A, -3, -(h / 2));
@@ -104,23 +200,23 @@ TRect InnerRect(TCanvas& canvas, const TRect& R, Integer h, TColor color) {
     return A;
 }
 
-// Stage 6: the bar split at the value, its grid and its average mark.
-void DrawBar(TCanvas& canvas, const TValueItem& item, const TPalette& palette, const TRect& A, double range) {
+// The bar split at the value, its grid and its average mark.
+void DrawBar(TCanvas& canvas, const TValueItem& item, const TValueData& data, const TRect& A, double range) {
     const Integer W = A.Right - A.Left;
     const double f = Frac(item.Value, item, range);
     const Integer p = Round(W * f);
     TRect left = A;
     left.Right = A.Left + p;
-    canvas.Brush().SetColor(palette.BarLeft);
+    canvas.Brush().SetColor(data.FBarLeftColor);
     canvas.FillRect(left);
     TRect right = A;
     right.Left = A.Left + p;
-    canvas.Brush().SetColor(palette.BarRight);
+    canvas.Brush().SetColor(data.FBarRightColor);
     canvas.FillRect(right);
 
     const Integer n = GridCount(item, range);
     if (item.Options.Contains(voBarGrid) && item.Step > 0 && (A.Right - A.Left - 2) / 2.0 > n) {
-        canvas.Pen().SetColor(palette.BarGrid);
+        canvas.Pen().SetColor(data.FBarGridColor);
         canvas.Pen().SetWidth(1);
         for (Integer i = 0; i <= n; ++i) {
             const double t = i * item.Step / range;
@@ -131,7 +227,7 @@ void DrawBar(TCanvas& canvas, const TValueItem& item, const TPalette& palette, c
     }
     if (item.Options.Contains(voBarAvg)) {
         const double fa = Frac(item.Average, item, range);
-        canvas.Pen().SetColor(palette.BarAvg);
+        canvas.Pen().SetColor(data.FBarAvgColor);
         canvas.Pen().SetWidth(3);
         Integer x = A.Left + Round(W * fa);
         // Keeps the wide mark from straddling the bar's ends.
@@ -142,45 +238,25 @@ void DrawBar(TCanvas& canvas, const TValueItem& item, const TPalette& palette, c
     }
 }
 
-// The sizing rule: sets the canvas font to "Arial" in the size at which the
-// sizing text fits A, and yields that text. False, with the font left at
-// the measuring size, when there is no sizing text (the format is rejected
-// or gives an empty text): then nothing can be fitted.
-bool FitValueFont(TCanvas& canvas, const TValueItem& item, const TRect& A, String& s) {
-    if (!FormatNumber(item, item.Maximum > item.Value ? item.Maximum : item.Value, s)) return false;
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(100);
-    const TSize e = canvas.TextExtent(s);
-    if (e.cx <= 0 || e.cy <= 0) return false;
-    const Integer hs = Round(std::int64_t(A.Bottom - A.Top - 8) * 140 / double(e.cy));
-    const Integer ws = Round(std::int64_t(A.Right - A.Left - 8) * 100 / double(e.cx));
-    canvas.Font().SetSize(ws > hs ? hs : ws);
-    return true;
-}
-
-// Stage 7: the graph's rectangle, narrowed on the right to leave the value
-// a column of its own with voHistoryLeft. Without a sizing text there is no
+// G, the graph's rectangle: narrowed on the right to leave the value a
+// column of its own with voHistoryLeft. Without a sizing text there is no
 // value column and the graph keeps all of A.
-TRect GraphRect(TCanvas& canvas, const TValueItem& item, const TRect& A) {
+TRect GraphRect(TCanvas& canvas, const TValueItem& item, const TValueFit& fit, const TRect& A) {
     TRect G = A;
     if (!item.Options.Contains(voHistoryLeft)) return G;
-    const Integer size = canvas.Font().Size();
-    const String name = canvas.Font().Name();
-    String s;
-    if (FitValueFont(canvas, item, A, s)) G.Right = A.Right - canvas.TextWidth(s) - 4;
-    canvas.Font().SetSize(size);
-    canvas.Font().SetName(name);
+    const TArialFont arial(canvas, fit.Size);
+    if (fit.Fits) G.Right = A.Right - canvas.TextWidth(fit.Sizing) - 4;
     return G;
 }
 
-// Stage 8: the history grid, the average line and the graph of the samples.
-void DrawHistory(TCanvas& canvas, const TValueItem& item, const TPalette& palette, const TRect& G, double range) {
+// The history grid, the average line and the graph of the samples.
+void DrawHistory(TCanvas& canvas, const TValueItem& item, const TValueData& data, const TRect& G, double range) {
     const Integer gh = G.Bottom - G.Top - 4;
     auto y = [&](double q) { return G.Bottom - 2 - Round(gh * q); };
 
     const Integer n = GridCount(item, range);
     if (item.Options.Contains(voHistoryGrid) && item.Step > 0 && gh / 2.0 > n) {
-        canvas.Pen().SetColor(palette.HistoryGrid);
+        canvas.Pen().SetColor(data.FHistoryGridColor);
         canvas.Pen().SetWidth(1);
         for (Integer i = 0; i <= n; ++i) {
             const double t = i * item.Step / range;
@@ -189,13 +265,13 @@ void DrawHistory(TCanvas& canvas, const TValueItem& item, const TPalette& palett
         }
     }
     if (item.Options.Contains(voHistoryAvg)) {
-        canvas.Pen().SetColor(palette.HistoryAvg);
+        canvas.Pen().SetColor(data.FHistoryAvgColor);
         canvas.Pen().SetWidth(2);
         const double fa = Frac(item.Average, item, range);
         canvas.MoveTo(G.Left + 2, y(fa));
         canvas.LineTo(G.Right - 2, y(fa));
     }
-    canvas.Pen().SetColor(palette.HistoryGraph);
+    canvas.Pen().SetColor(data.FHistoryGraphColor);
     canvas.Pen().SetWidth(2);
     const double dx = (G.Right - G.Left - 4) / 24.0;
     for (Integer i = 0; i < HistoryLength; ++i) {
@@ -208,43 +284,41 @@ void DrawHistory(TCanvas& canvas, const TValueItem& item, const TPalette& palett
     }
 }
 
-// Stage 9: the maximum, average and minimum labels, as far as there is room.
-// An empty maximum label has no height to measure the room by, and the
-// other labels line up with it, so then none is drawn.
-void DrawLabels(TCanvas& canvas, const TValueItem& item, const TRect& A, Integer h) {
+// The maximum, average and minimum labels, as far as there is room. An
+// empty maximum label has no height to measure the room by, and the other
+// labels line up with it, so then none is drawn.
+void DrawLabels(TCanvas& canvas, TNumberTexts& texts, const TRect& A, Integer h) {
     canvas.Brush().SetStyle(bsClear);
-    String s;
-    if (FormatNumber(item, item.Maximum, s)) {
-        const TSize e = canvas.TextExtent(s);
-        canvas.TextRect(A, 4, A.Top + 2, s);
+    if (const String* maximum = texts.Maximum()) {
+        const TSize e = canvas.TextExtent(*maximum);
+        canvas.TextRect(A, 4, A.Top + 2, *maximum);
         if (e.cy > 0) {
             const double room = (A.Bottom - A.Top) / double(e.cy);
-            if (room > 3 && FormatNumber(item, item.Average, s))
-                canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(s), A.Top + (A.Bottom - A.Top - h) / 2, s);
-            if (room > 2 && FormatNumber(item, item.Minimum, s))
-                canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(s), A.Bottom - 2 - h, s);
+            if (room > 3)
+                if (const String* s = texts.Average())
+                    canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(*s), A.Top + (A.Bottom - A.Top - h) / 2, *s);
+            if (room > 2)
+                if (const String* s = texts.Minimum()) canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(*s), A.Bottom - 2 - h, *s);
         }
     }
     canvas.Brush().SetStyle(bsSolid);
 }
 
-// Stage 10: the value, right-aligned in the fitted size.
-void DrawValue(TCanvas& canvas, const TValueItem& item, const TRect& A) {
-    const Integer size = canvas.Font().Size();
-    const String name = canvas.Font().Name();
+// The value, right-aligned in the fitted size.
+void DrawValue(TCanvas& canvas, TNumberTexts& texts, const TValueFit& fit, const TRect& A) {
     canvas.Brush().SetStyle(bsClear);
-    String s;
-    if (FitValueFont(canvas, item, A, s) && FormatNumber(item, item.Value, s)) {
-        const Integer w = canvas.TextWidth(s);
-        const Integer th = canvas.TextHeight(s);
-        canvas.TextRect(A, A.Right - w - 4, A.Top + (A.Bottom - A.Top - 8 - th) / 2, s);
+    {
+        const TArialFont arial(canvas, fit.Size);
+        if (const String* s = fit.Fits ? texts.Value() : nullptr) {
+            const Integer w = canvas.TextWidth(*s);
+            const Integer th = canvas.TextHeight(*s);
+            canvas.TextRect(A, A.Right - w - 4, A.Top + (A.Bottom - A.Top - 8 - th) / 2, *s);
+        }
     }
-    canvas.Font().SetSize(size);
-    canvas.Font().SetName(name);
     canvas.Brush().SetStyle(bsSolid);
 }
 
-// Stage 11: the caption over the frame's top edge, on the cell's colour.
+// The caption over the frame's top edge, on the cell's colour.
 void DrawCaption(TCanvas& canvas, const String& caption, TColor color, Integer h, UINT flags) {
     TRect C = Rect(8, 0, 0, h);
     const Integer length = static_cast<Integer>(caption.size());
@@ -255,15 +329,105 @@ void DrawCaption(TCanvas& canvas, const String& caption, TColor color, Integer h
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// What a paint draws from
+
+// Everything a paint draws from. Numbers compare by their bits (-0 formats
+// otherwise than 0); colours as given, with the key of the system colours
+// standing for what they resolve to.
+struct TCellPaintRecord {
+    bool Empty = false;
+    TValueItem Item;
+    TPaletteColors Palette{};
+    TRect Client{};
+    Integer Width = 0, Height = 0, Border = 0;
+    bool Ctl3D = false;
+    TColor Color = 0;
+    String FontName;
+    Integer FontHeight = 0;
+    TColor FontColor = 0;
+    TFontStyles FontStyle;
+    TFontPitch FontPitch = fpDefault;
+    std::uint64_t SystemColors = 0;
+    char DecimalSeparator = '.';
+    // The cell's surface version right after the paint.
+    std::uint64_t Surface = 0;
+    // The texts of the item's bounds as the paint formatted them.
+    TNumberText MaximumText, MinimumText;
+};
+
+namespace {
+
+bool Same(double a, double b) { return SameBits(a, b); }
+
+bool Same(const TValueItem& a, const TValueItem& b) {
+    if (a.ID != b.ID || a.Caption != b.Caption || a.DisplayFormat != b.DisplayFormat || a.Options != b.Options ||
+        !Same(a.Value, b.Value) || !Same(a.Minimum, b.Minimum) || !Same(a.Maximum, b.Maximum) ||
+        !Same(a.Step, b.Step) || !Same(a.Average, b.Average))
+        return false;
+    for (std::size_t i = 0; i < a.History.size(); ++i)
+        if (!Same(a.History[i], b.History[i])) return false;
+    return true;
+}
+
+bool Same(const TCellPaintRecord& a, const TCellPaintRecord& b) {
+    return a.Empty == b.Empty && a.Client == b.Client && a.Width == b.Width && a.Height == b.Height &&
+           a.Border == b.Border && a.Ctl3D == b.Ctl3D && a.Color == b.Color && a.FontName == b.FontName &&
+           a.FontHeight == b.FontHeight && a.FontColor == b.FontColor && a.FontStyle == b.FontStyle &&
+           a.FontPitch == b.FontPitch && a.SystemColors == b.SystemColors && a.Palette == b.Palette &&
+           a.DecimalSeparator == b.DecimalSeparator &&
+           (a.Empty || Same(a.Item, b.Item));
+}
+
+TCellPaintRecord RecordOf(TValueCell& cell) {
+    TCellPaintRecord r;
+    r.Client = cell.ClientRect();
+    r.Width = cell.Width();
+    r.Height = cell.Height();
+    r.Border = cell.BorderWidth();
+    r.Ctl3D = cell.Ctl3D();
+    r.Color = cell.Color();
+    const TFont& font = cell.Font();
+    r.FontName = font.Name();
+    r.FontHeight = font.Height();
+    r.FontColor = font.Color();
+    r.FontStyle = font.Style();
+    r.FontPitch = font.Pitch();
+    r.SystemColors = SystemColorsKey();
+    r.DecimalSeparator = FormatSettings.DecimalSeparator;
+    return r;
+}
+
+// Whether the cell still shows the picture of a paint from `record`.
+bool StillShows(TValueCell& cell, const std::shared_ptr<TCellPaintRecord>& last, const TCellPaintRecord& record) {
+    return last && last->Surface == cell.SurfaceVersion() && Same(*last, record);
+}
+
+void Remember(TValueCell& cell, std::shared_ptr<TCellPaintRecord>& last, TCellPaintRecord record) {
+    record.Surface = cell.SurfaceVersion();
+    if (!last) last = std::make_shared<TCellPaintRecord>();
+    *last = std::move(record);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The paint, stage by stage
+
 void TValueCell::Paint() {
     CheckMainThread("TValueCell::Paint");
-    // Stage 1: the item. An empty cell, or one whose area has no data
-    // component (in preview mode too: the colours live there), is its
-    // background alone. Without a data component the cell keeps its ID, so
-    // binding the area again shows the item and saving keeps the layout.
+    // The item. An empty cell, or one whose area has no data component (in
+    // preview mode too: the colours live there), is its background alone.
+    // Without a data component the cell keeps its ID, so binding the area
+    // again shows the item and saving keeps the layout.
+    TCellPaintRecord record = RecordOf(*this);
     if (FID < 0 || !FArea || !FArea->FData) {
-        Canvas().Brush().SetColor(Color());
-        Canvas().FillRect(ClientRect());
+        record.Empty = true;
+        if (StillShows(*this, FLastPaint, record)) return;
+        TCanvas& own = WholeCanvas();
+        own.Brush().SetColor(Color());
+        own.FillRect(ClientRect());
+        Remember(*this, FLastPaint, std::move(record));
         return;
     }
     TValueItem item;
@@ -272,55 +436,66 @@ void TValueCell::Paint() {
     } else {
         item = FArea->FData->GetItem(FID);
     }
-    const TPalette palette = PaletteOf(*FArea->FData);
+    const TValueData& data = *FArea->FData;
     const TRect client = ClientRect();
     const TColor color = Color();
+    record.Item = item;
+    record.Palette = PaletteColorsOf(data);
+    if (StillShows(*this, FLastPaint, record)) return;
 
-    // Stage 2: the off-screen bitmap, in the cell's colour.
+    // The off-screen bitmap, in the cell's colour.
     const auto bitmap = std::make_unique<TBitmap>();
     PrepareBitmap(*bitmap, client, color);
     TCanvas& canvas = bitmap->Canvas();
 
-    // Stage 3: the digit height and the frame.
+    // The digit height and the frame.
     canvas.Font().Assign(Font());
     const Integer h = canvas.TextHeight("0");
     const TRect R = DrawFrame(canvas, Width(), Height(), BorderWidth(), Ctl3D(), h);
 
-    // Stage 4: the inside of the frame.
+    // The inside of the frame.
     const TRect A = InnerRect(canvas, R, h, color);
 
-    // Stage 5: the stages that place values in the range need a positive one.
+    // The range: the stages that place values in it need a positive one.
     const double range = item.Maximum - item.Minimum;
     const bool scaled = range > 0;
+    TNumberTexts texts(item);
+    if (FLastPaint && !FLastPaint->Empty && FLastPaint->DecimalSeparator == record.DecimalSeparator)
+        texts.TakeBounds(FLastPaint->Item, FLastPaint->MaximumText, FLastPaint->MinimumText);
 
-    // Stage 6: the bar, its grid and its average mark.
-    if (scaled && item.Options.Contains(voBar)) DrawBar(canvas, item, palette, A, range);
+    // The bar, its grid and its average mark.
+    if (scaled && item.Options.Contains(voBar)) DrawBar(canvas, item, data, A, range);
 
-    // Stage 7: the graph's rectangle.
-    const TRect G = GraphRect(canvas, item, A);
+    // The graph's rectangle, left of the value's column (the sizing rule
+    // fits the value once for this stage and the value's).
+    const TValueFit fit = FitValue(canvas, texts, A);
+    const TRect G = GraphRect(canvas, item, fit, A);
 
-    // Stage 8: the history graph.
-    if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, palette, G, range);
+    // The history graph.
+    if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, data, G, range);
 
     // The labels and the value lie on the bar when there is one, else on
     // the cell's colour; their text keeps its colour unless a theme made it
     // hard to read there.
     const bool bar = scaled && item.Options.Contains(voBar);
-    canvas.Font().SetColor(bar ? ThemeTextColor(Font().Color(), {palette.BarLeft, palette.BarRight})
+    canvas.Font().SetColor(bar ? ThemeTextColor(Font().Color(), {data.FBarLeftColor, data.FBarRightColor})
                                : ThemeTextColor(Font().Color(), {color}));
 
-    // Stage 9: the labels.
-    if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, item, A, h);
+    // The labels.
+    if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, texts, A, h);
 
-    // Stage 10: the value.
-    DrawValue(canvas, item, A);
+    // The value.
+    DrawValue(canvas, texts, fit, A);
 
-    // Stage 11: the caption, last, over the frame, on the cell's colour.
+    // The caption, last, over the frame, on the cell's colour.
     canvas.Font().SetColor(ThemeTextColor(Font().Color(), {color}));
     if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
 
-    // Stage 12: onto the cell in one copy; the bitmap goes with this scope.
-    Canvas().CopyRect(client, canvas, client);
+    // Onto the cell in one copy; the bitmap goes with this scope.
+    WholeCanvas().CopyRect(client, canvas, client);
+    record.MaximumText = texts.MaximumText();
+    record.MinimumText = texts.MinimumText();
+    Remember(*this, FLastPaint, std::move(record));
 }
 
 }  // namespace untCorvane

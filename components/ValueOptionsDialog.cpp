@@ -10,23 +10,10 @@ namespace untCorvane {
 
 namespace {
 
-// The palette as it was when the dialog opened, so that a dialog that is
-// not confirmed leaves the colours as it found them.
-using TPalette = std::array<TColor, 7>;
-
-TPalette PaletteOf(const TValueData& data) {
-    return {data.FBarLeftColor,      data.FBarRightColor,    data.FBarGridColor, data.FBarAvgColor,
-            data.FHistoryGraphColor, data.FHistoryGridColor, data.FHistoryAvgColor};
-}
-
-void RestorePalette(TValueData& data, const TPalette& p) {
-    data.FBarLeftColor = p[0];
-    data.FBarRightColor = p[1];
-    data.FBarGridColor = p[2];
-    data.FBarAvgColor = p[3];
-    data.FHistoryGraphColor = p[4];
-    data.FHistoryGridColor = p[5];
-    data.FHistoryAvgColor = p[6];
+// The palette as it was when the dialog opened (PaletteColorsOf), so that a
+// dialog that is not confirmed leaves the colours as it found them.
+void RestorePalette(TValueData& data, const TPaletteColors& colors) {
+    for (std::size_t i = 0; i < PaletteSlots.size(); ++i) data.*PaletteSlots[i] = colors[i];
 }
 
 // A bound formatted for an edit. A display format the format routine
@@ -61,7 +48,7 @@ void TCorvane::Options(TObject* /*Sender*/) {
     auto* dialog = new TfrmValueOptions(this);
     dialog->UpdateAppearance(Font(), Color(), clWhite);
     dialog->FItem = dialog->FData->GetItem(ID);
-    const TPalette opened = PaletteOf(*dialog->FData);
+    const TPaletteColors opened = PaletteColorsOf(*dialog->FData);
     const TModalResult result = dialog->ShowModal();
     TValueData* data = dialog->FData;
     if (result == mrOk) {

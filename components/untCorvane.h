@@ -27,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -82,6 +83,7 @@ class TCorvane;
 class TValueRow;
 class TValueCell;
 class TfrmValueOptions;
+struct TCellPaintRecord;
 
 // ---------------------------------------------------------------------------
 // The data component: registered items, their samples, the palette, and the
@@ -174,6 +176,22 @@ private:
     std::vector<TQueuedCall> FQueuedCalls;
     bool FRunPosted = false;
 };
+
+// The seven palette colours in slot order (bar left, bar right, bar grid,
+// bar average, history graph, history grid, history average): the one list
+// the settings file, the cell painter and the options dialog go through.
+inline constexpr std::array<TColor TValueData::*, 7> PaletteSlots{
+    &TValueData::FBarLeftColor,      &TValueData::FBarRightColor,    &TValueData::FBarGridColor,
+    &TValueData::FBarAvgColor,       &TValueData::FHistoryGraphColor, &TValueData::FHistoryGridColor,
+    &TValueData::FHistoryAvgColor};
+using TPaletteColors = std::array<TColor, PaletteSlots.size()>;
+
+// The palette's colours as they are now, in slot order.
+inline TPaletteColors PaletteColorsOf(const TValueData& data) {
+    TPaletteColors colors{};
+    for (std::size_t i = 0; i < PaletteSlots.size(); ++i) colors[i] = data.*PaletteSlots[i];
+    return colors;
+}
 
 // ---------------------------------------------------------------------------
 // Areas, rows and cells
@@ -412,6 +430,8 @@ private:
 
     Integer FID = 0;
     TCorvane* FArea = nullptr;
+    // What the last paint drew from (see the cell painter).
+    std::shared_ptr<TCellPaintRecord> FLastPaint;
     friend class TValueRow;
 };
 

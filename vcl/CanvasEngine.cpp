@@ -123,13 +123,34 @@ const text::FontFace* TCanvasEngine::Face(const TFont& font) {
     if (size <= 0) return nullptr;
     const unsigned style = font.Style().ToBits();
     const bool fixed = font.Pitch() == fpFixed;
-    if (FFace && size == FFaceSize && style == FFaceStyle && fixed == FFaceFixed && font.Name() == FFaceName)
+    // The last few fonts asked for, on any canvas of the thread, so that a
+    // paint that goes back and forth between a cell's font and its digits'
+    // in a new bitmap each time looks each up once. The font cache owns the
+    // fonts (and frees them before the application object goes); these only
+    // point at them, and this canvas holds the one it draws with.
+    struct RecentFace {
+        String Name;
+        Integer Size = 0;
+        unsigned Style = 0;
+        bool Fixed = false;
+        std::weak_ptr<const text::FontFace> Face;
+    };
+    constexpr std::size_t kRecentFaces = 4;
+    thread_local RecentFace recent[kRecentFaces];
+    thread_local std::size_t next = 0;
+    if (FFace && size == FFace->Key.PixelSize && style == FFace->Key.Style && fixed == FFace->Key.FixedPitch &&
+        font.Name() == FFace->Key.Name)
         return FFace.get();
+    for (const RecentFace& r : recent)
+        if (size == r.Size && style == r.Style && fixed == r.Fixed && font.Name() == r.Name)
+            if ((FFace = r.Face.lock())) return FFace.get();
     FFace = text::FindFont(text::FontKey{font.Name(), size, style, fixed});
-    FFaceName = font.Name();
-    FFaceSize = size;
-    FFaceStyle = style;
-    FFaceFixed = fixed;
+    RecentFace& r = recent[next++ % kRecentFaces];
+    r.Face = FFace;
+    r.Name = font.Name();
+    r.Size = size;
+    r.Style = style;
+    r.Fixed = fixed;
     return FFace.get();
 }
 
@@ -138,6 +159,11 @@ TSize TCanvasEngine::Measure(const String& text, const TFont& font) {
     const text::FontFace* face = Face(font);
     if (!face) return TSize{};
     return TSize{text::Shape(*face, text)->Width, face->Height};
+}
+
+Integer TCanvasEngine::LineHeight(const TFont& font) {
+    const text::FontFace* face = Face(font);
+    return face ? face->Height : 0;
 }
 
 void TCanvasEngine::Text(Integer x, Integer y, const TRect* clip, const String& string, const TFont& font,

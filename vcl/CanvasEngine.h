@@ -55,6 +55,8 @@ public:
     // (size 0 or less, no application object).
     const text::FontFace* Face(const TFont& font);
     TSize Measure(const String& text, const TFont& font);
+    // The height of a line of text in the font (0 when it draws nothing).
+    Integer LineHeight(const TFont& font);
     // Draws text with the top of its line at y, clipped to clip (or to the
     // image when clip is nullptr); when background is given, the text cell
     // (the advance by the line height) is filled with it first.
@@ -84,19 +86,14 @@ private:
     std::vector<HeldFill> FHeld;
     std::vector<HeldFill> FPieces;
     bool FDeferFills = false;
+    // The font this canvas draws with now.
+    std::shared_ptr<const text::FontFace> FFace;
 
     bool FJoinValid = false;
     TPoint FJoinAt;
     int FJoinWidth = 0;
     std::uint32_t FJoinPixel = 0;
 
-    // The last font asked for, so that a run of text in one font looks the
-    // font up once.
-    String FFaceName;
-    Integer FFaceSize = 0;
-    unsigned FFaceStyle = 0;
-    bool FFaceFixed = false;
-    std::shared_ptr<const text::FontFace> FFace;
 };
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include "vcl/Accessibility.h"
 #include "vcl/Menus.h"
+#include "vcl/PixelBuffers.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -842,14 +843,38 @@ bool TWinControl::WidgetEvent(QEvent* event) {
 
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), FSurface(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
+    // Drawing changes the client area only: the border keeps what it
+    // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
-        if (Widget()) Widget()->update();
+        ++FSurfaceVersion;
+        if (!Widget()) return;
+        const TPoint origin = ClientOrigin();
+        Widget()->update(origin.X, origin.Y, FSurface->width(), FSurface->height());
     };
 }
 
 TCanvas& TCustomControl::Canvas() {
+    if (FSurfaceReleased) RestoreSurface();
     EnsureSurface();
+    // What is drawn now may be more than Paint draws: the surface stays.
+    FSurfaceWhole = false;
     return *FCanvas;
+}
+
+TCanvas& TCustomControl::WholeCanvas() {
+    FSurfaceReleased = false;
+    EnsureSurface(false);
+    FSurfaceWhole = true;
+    return *FCanvas;
+}
+
+void TCustomControl::RestoreSurface() {
+    FSurfaceReleased = false;
+    EnsureSurface();
+    // A new picture: nothing of the one let go is on the surface.
+    ++FSurfaceVersion;
+    FSurfaceValid = true;
+    Paint();
 }
 
 TCustomControl::~TCustomControl() {
@@ -861,49 +886,69 @@ void TCustomControl::Paint() {}
 
 void TCustomControl::Invalidate() {
     FSurfaceValid = false;
+    ++FSurfaceVersion;
     TWinControl::Invalidate();
 }
 
-const QImage& TCustomControl::Surface() const { return *FSurface; }
+const QImage& TCustomControl::Surface() {
+    if (FSurfaceReleased) RestoreSurface();
+    return *FSurface;
+}
 
-void TCustomControl::EnsureSurface() {
+std::uint64_t TCustomControl::SurfaceVersion() {
+    if (!FSurfaceReleased) EnsureSurface();
+    return FSurfaceVersion;
+}
+
+void TCustomControl::EnsureSurface(bool fill) {
     const TRect client = ClientRect();
     if (FSurface->width() == client.Right && FSurface->height() == client.Bottom) return;
     FCanvas->SetTarget(nullptr);
     if (client.Right > 0 && client.Bottom > 0) {
-        *FSurface = QImage(client.Right, client.Bottom, QImage::Format_RGB32);
-        FSurface->fill(ToQColor(Color()));
+        *FSurface = pixels::NewImage(client.Right, client.Bottom);
+        if (fill) FSurface->fill(ToQColor(Color()));
     } else {
         *FSurface = QImage();
     }
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     FSurfaceValid = false;
+    ++FSurfaceVersion;
 }
 
 bool TCustomControl::WidgetEvent(QEvent* event) {
     if (event->type() != QEvent::Paint) return TWinControl::WidgetEvent(event);
-    EnsureSurface();
-    if (!FSurfaceValid) {
-        FSurfaceValid = true;
-        Paint();
+    if (FSurfaceReleased) {
+        RestoreSurface();
+    } else {
+        EnsureSurface();
+        if (!FSurfaceValid) {
+            FSurfaceValid = true;
+            Paint();
+        }
     }
     // Let the canvas finish with the surface before it is read.
     FCanvas->SetTarget(nullptr);
     QPainter painter(Widget());
     const TPoint origin = ClientOrigin();
-    const QRect all = Widget()->rect();
     const QRect client(origin.X, origin.Y, FSurface->width(), FSurface->height());
-    // The non-client border shows the control's colour.
-    if (client != all) {
+    // The non-client border shows the control's colour, where the platform
+    // asks for it (not after a drawing, which touches the client area only).
+    const QRegion& asked = static_cast<QPaintEvent*>(event)->region();
+    if (!client.contains(asked.boundingRect())) {
         const QColor border = ToQColor(Color());
-        QRegion frame(all);
-        frame -= QRegion(client);
+        const QRegion frame = asked.subtracted(QRegion(client));
         for (const QRect& r : frame) painter.fillRect(r, border);
     }
     if (!FSurface->isNull()) painter.drawImage(origin.X, origin.Y, *FSurface);
     if (FocusFrame())
         PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, FSurface->width(), FSurface->height()), Color());
     painter.end();
+    if (!FKeepSurface && FSurfaceWhole && FSurfaceValid && !FSurface->isNull()) {
+        // Shown: the backing store holds the picture now.
+        *FSurface = QImage();
+        FSurfaceReleased = true;
+        return true;
+    }
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -388,21 +389,49 @@ public:
 
     // The canvas of the client area; always the client area's size.
     TCanvas& Canvas();
+    // The canvas for a drawing that covers the whole client area, such as a
+    // paint's one copy of its picture: a surface let go after it was shown
+    // comes back without its old picture, which the drawing replaces.
+    TCanvas& WholeCanvas();
     virtual void Paint();
     void Invalidate() override;
 
+    // A control whose Paint always draws its whole client area through
+    // WholeCanvas may let its surface go once the platform has shown it: the
+    // pixels then live only in the window's backing store, and the next
+    // Paint, or anyone asking for the canvas, makes the surface again
+    // (Canvas runs Paint for that). A surface drawn on through Canvas since
+    // the last Paint is kept until a Paint replaces it.
+    void SetKeepSurface(bool keep) { FKeepSurface = keep; }
+    bool KeepSurface() const { return FKeepSurface; }
+
     // The pixels the control shows in its client area (for tests and the
-    // vcl layer).
-    const QImage& Surface() const;
+    // vcl layer); a surface let go is made again first.
+    const QImage& Surface();
+
+    // Changes with everything that may change the surface's picture: every
+    // drawing on the canvas, every Invalidate, every new surface. A painter
+    // that noted it after drawing can tell that the picture is still its
+    // own, untouched since.
+    // A surface that is there is first brought to the client area's size;
+    // one let go keeps its version, for the backing store still shows it.
+    std::uint64_t SurfaceVersion();
 
 protected:
     bool WidgetEvent(QEvent* event) override;
 
 private:
-    void EnsureSurface();
+    void EnsureSurface(bool fill = true);
+    // Makes a surface let go again, by Paint.
+    void RestoreSurface();
     std::unique_ptr<QImage> FSurface;
     std::unique_ptr<TCanvas> FCanvas;
     bool FSurfaceValid = false;
+    bool FKeepSurface = true;
+    bool FSurfaceReleased = false;
+    // The surface holds a whole picture of Paint's and nothing drawn since.
+    bool FSurfaceWhole = false;
+    std::uint64_t FSurfaceVersion = 0;
 };
 
 // A control without a window of its own in the VCL; here it has a

@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 
@@ -26,6 +27,9 @@ constexpr std::size_t kLayoutByteCap = std::size_t(4) << 20;
 constexpr int kQtCachedGlyphSize = 64;
 // The size at which a family's ratio of line height to pixel size is read.
 constexpr int kReferencePixelSize = 1000;
+// Longer numbers are shaped as any other text (and cached): laying them out
+// plainly is for the short texts a cell draws on every paint.
+constexpr std::size_t kLongestPlainText = 64;
 
 // These flags are the TFontStyle ordinals as bits.
 constexpr unsigned kBold = 1u << 0, kItalic = 1u << 1;
@@ -143,6 +147,105 @@ std::shared_ptr<const ShapedText> Layout(const FontFace& font, const std::string
     return shaped;
 }
 
+// The characters numbers are written with; each has a slot in the tables
+// of a font's plain advances.
+constexpr char kPlainChars[] = "0123456789.,-+ ";
+constexpr int kPlainCount = sizeof kPlainChars - 1;
+
+int PlainSlot(unsigned char c) {
+    static const auto slots = [] {
+        std::array<std::int8_t, 256> s;
+        s.fill(-1);
+        for (int i = 0; i < kPlainCount; ++i) s[static_cast<unsigned char>(kPlainChars[i])] = static_cast<std::int8_t>(i);
+        return s;
+    }();
+    return slots[c];
+}
+
+}  // namespace
+
+// For each character of kPlainChars and each pair of them, whether shaping
+// lays them out as their advances say: one glyph each from the font's own
+// face, on the baseline, the second glyph one advance after the first, the
+// pair's width the rounded sum. Unknown until first asked.
+struct FontFace::PlainAdvances {
+    enum State : std::int8_t { kUnknown, kPlain, kShaped };
+    std::array<State, kPlainCount> Char{};
+    std::array<std::uint32_t, kPlainCount> Index{};
+    std::array<std::int32_t, kPlainCount> Advance64{};
+    std::array<std::array<State, kPlainCount>, kPlainCount> Pair{};
+};
+
+FontFace::FontFace() = default;
+FontFace::~FontFace() = default;
+
+FontFace::PlainAdvances& FontFace::Plain() const {
+    if (!FPlain) FPlain = std::make_unique<PlainAdvances>();
+    return *FPlain;
+}
+
+namespace {
+
+using Plain = FontFace::PlainAdvances;
+
+bool CharIsPlain(const FontFace& font, int slot) {
+    Plain& p = font.Plain();
+    if (p.Char[slot] == Plain::kUnknown) {
+        p.Char[slot] = Plain::kShaped;
+        const std::string one(1, kPlainChars[slot]), two(2, kPlainChars[slot]);
+        const auto a = Layout(font, one), b = Layout(font, two);
+        if (a->Glyphs.size() == 1 && b->Glyphs.size() == 2) {
+            const ShapedGlyph& g = a->Glyphs[0];
+            const std::int32_t advance = b->Glyphs[1].X64;
+            if (g.Face == 0 && g.Index != 0 && g.X64 == 0 && g.Y64 == 0 && b->Glyphs[0].Index == g.Index &&
+                b->Glyphs[1].Index == g.Index && b->Glyphs[1].Y64 == 0 && a->Width == qRound(advance / 64.0)) {
+                p.Index[slot] = g.Index;
+                p.Advance64[slot] = advance;
+                p.Char[slot] = Plain::kPlain;
+            }
+        }
+    }
+    return p.Char[slot] == Plain::kPlain;
+}
+
+bool PairIsPlain(const FontFace& font, int first, int second) {
+    Plain& p = font.Plain();
+    Plain::State& state = p.Pair[first][second];
+    if (state == Plain::kUnknown) {
+        state = Plain::kShaped;
+        const auto ab = Layout(font, std::string{kPlainChars[first], kPlainChars[second]});
+        if (ab->Glyphs.size() == 2 && ab->Glyphs[0].Index == p.Index[first] && ab->Glyphs[1].Index == p.Index[second] &&
+            ab->Glyphs[0].X64 == 0 && ab->Glyphs[1].X64 == p.Advance64[first] && ab->Glyphs[0].Face == 0 &&
+            ab->Glyphs[1].Face == 0 && ab->Glyphs[0].Y64 == 0 && ab->Glyphs[1].Y64 == 0 &&
+            ab->Width == qRound((p.Advance64[first] + p.Advance64[second]) / 64.0))
+            state = Plain::kPlain;
+    }
+    return state == Plain::kPlain;
+}
+
+// The number laid out from its characters' advances; false when the text
+// is not a number or the font shapes some of its characters otherwise.
+bool LayOutPlainly(const FontFace& font, const std::string& text, ShapedText& shaped) {
+    int previous = -1;
+    for (const char c : text) {
+        const int slot = PlainSlot(static_cast<unsigned char>(c));
+        if (slot < 0 || !CharIsPlain(font, slot)) return false;
+        if (previous >= 0 && !PairIsPlain(font, previous, slot)) return false;
+        previous = slot;
+    }
+    const Plain& p = font.Plain();
+    shaped.Glyphs.clear();
+    shaped.Glyphs.reserve(text.size());
+    std::int64_t x64 = 0;
+    for (const char c : text) {
+        const int slot = PlainSlot(static_cast<unsigned char>(c));
+        shaped.Glyphs.push_back(ShapedGlyph{p.Index[slot], 0, static_cast<std::int32_t>(x64), 0});
+        x64 += p.Advance64[slot];
+    }
+    shaped.Width = qRound(x64 / 64.0);
+    return true;
+}
+
 }  // namespace
 
 std::uint16_t FontFace::FaceIndex(const QRawFont& face) const {
@@ -187,6 +290,15 @@ std::shared_ptr<const FontFace> FindFont(const FontKey& key) {
 std::shared_ptr<const ShapedText> Shape(const FontFace& font, const std::string& text) {
     static const auto empty = std::make_shared<const ShapedText>();
     if (text.empty()) return empty;
+    if (text.size() <= kLongestPlainText) {
+        if (font.LastPlain && font.LastPlainText == text) return font.LastPlain;
+        auto plain = std::make_shared<ShapedText>();
+        if (LayOutPlainly(font, text, *plain)) {
+            font.LastPlainText = text;
+            font.LastPlain = plain;
+            return plain;
+        }
+    }
     Caches& c = TheCaches();
     LayoutKey key{font.Serial, text};
     if (auto* found = c.Layouts.Find(key)) return *found;

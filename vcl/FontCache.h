@@ -29,6 +29,8 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+struct ShapedText;
+
 // One font as the canvas uses it. Text laid out in it may also use
 // fallback faces (for characters the font lacks); each face it met has a
 // small index here, which glyphs refer to.
@@ -51,8 +53,23 @@ public:
     const QRawFont& Face(std::uint16_t index) const { return FFaces[index]; }
     std::uint16_t FaceIndex(const QRawFont& face) const;
 
+    FontFace();
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // What the font has shown about laying out numbers (see Shape).
+    struct PlainAdvances;
+    PlainAdvances& Plain() const;
+
+    // The number laid out last, which a paint usually measures and then
+    // draws.
+    mutable std::string LastPlainText;
+    mutable std::shared_ptr<const ShapedText> LastPlain;
+
 private:
     mutable std::vector<QRawFont> FFaces;
+    mutable std::unique_ptr<PlainAdvances> FPlain;
 };
 
 // A glyph of laid-out text: its index in the face and its origin relative
@@ -78,7 +95,10 @@ bool Available();
 std::shared_ptr<const FontFace> FindFont(const FontKey& key);
 
 // The text laid out on one line in the font (line breaks and tabs count as
-// spaces), shaped on first use.
+// spaces), shaped on first use. A number (digits, signs, points, commas,
+// blanks) is laid out from the advances of its characters, with no
+// shaping at all, once the font has shown for each neighbouring pair of
+// them that shaping places them so.
 std::shared_ptr<const ShapedText> Shape(const FontFace& font, const std::string& text);
 
 // The pixel size of the font `key` names (its PixelSize ignored) whose line

@@ -9,6 +9,7 @@
 
 #include "vcl/CanvasEngine.h"
 #include "vcl/FontCache.h"
+#include "vcl/PixelBuffers.h"
 
 namespace vcl {
 
@@ -217,7 +218,8 @@ TSize TCanvas::TextExtent(const String& text) { return FEngine->Measure(text, FF
 
 Integer TCanvas::TextWidth(const String& text) { return TextExtent(text).cx; }
 
-Integer TCanvas::TextHeight(const String& text) { return TextExtent(text).cy; }
+// The height of a line does not depend on its text, so no layout is needed.
+Integer TCanvas::TextHeight(const String& text) { return text.empty() ? 0 : FEngine->LineHeight(FFont); }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
     FEngine->CopyFrom(dest, source.Engine(), sourceRect);
@@ -263,7 +265,7 @@ void TBitmap::Resize(Integer width, Integer height) {
     FCanvas->SetTarget(nullptr);
     FWidth = width;
     FHeight = height;
-    *FImage = width > 0 && height > 0 ? QImage(width, height, QImage::Format_RGB32) : QImage();
+    *FImage = pixels::NewImage(width, height);
     if (FImage->isNull()) return;
     FCanvas->SetTarget(FImage.get());
     if (!keep) {

@@ -71,6 +71,10 @@ constexpr TColor clInfoBk = SystemColor(24);
 TColor ColorToRGB(TColor color);
 // $00BBGGRR as 0xFFRRGGBB, the pixel value of a 32-bit image.
 std::uint32_t ColorToPixel(TColor color);
+// Changes whenever the system colours may have changed (a new application
+// palette, a new theme): a picture drawn in system colours under one key is
+// drawn the same under that key again.
+std::uint64_t SystemColorsKey();
 
 // Utility for notifying an owner that a graphics object changed.
 using TChangeEvent = std::function<void()>;

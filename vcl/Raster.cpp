@@ -50,19 +50,24 @@ void FillBox(const Surface& s, const TRect& clip, const Box64& box, std::uint32_
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(b.Right - b.Left);
     std::uint32_t* p = s.Row(static_cast<int>(b.Top)) + b.Left;
     const std::int64_t rows = b.Bottom - b.Top;
-    // The narrow boxes of vertical lines: a few stores a row.
+    const std::ptrdiff_t stride = s.Stride;
+    // The narrow boxes of vertical lines: a few stores a row, four rows at
+    // a time.
     switch (n) {
-        case 1:
-            for (std::int64_t r = 0; r < rows; ++r, p += s.Stride) p[0] = pixel;
+        case 1: {
+            std::int64_t r = 0;
+            for (; r + 4 <= rows; r += 4, p += 4 * stride) p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
+            for (; r < rows; ++r, p += stride) p[0] = pixel;
             return;
+        }
         case 2:
-            for (std::int64_t r = 0; r < rows; ++r, p += s.Stride) p[0] = p[1] = pixel;
+            for (std::int64_t r = 0; r < rows; ++r, p += stride) p[0] = p[1] = pixel;
             return;
         case 3:
-            for (std::int64_t r = 0; r < rows; ++r, p += s.Stride) p[0] = p[1] = p[2] = pixel;
+            for (std::int64_t r = 0; r < rows; ++r, p += stride) p[0] = p[1] = p[2] = pixel;
             return;
         default:
-            for (std::int64_t r = 0; r < rows; ++r, p += s.Stride) FillSpan(p, n, pixel);
+            for (std::int64_t r = 0; r < rows; ++r, p += stride) FillSpan(p, n, pixel);
     }
 }
 
@@ -95,6 +100,71 @@ const std::uint32_t* SharesOf(std::uint32_t colour) {
     c.Valid = true;
     for (std::uint32_t a = 0; a < 256; ++a) c.Share[a] = ByteMul(colour, a);
     return c.Share;
+}
+
+#if defined(__SSE2__)
+// ByteMul on eight 16-bit channels at once: the same products, the same
+// rounding, so the result is bit for bit the one of the scalar form.
+inline __m128i ByteMul16(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+#endif
+
+// A colour to blend with: its share of every coverage, and where the
+// processor has SSE2 its channels spread over 16-bit lanes.
+struct Ink {
+    std::uint32_t Colour;
+    const std::uint32_t* Share;
+#if defined(__SSE2__)
+    __m128i Zero, Full, Channels;
+#endif
+    Ink(std::uint32_t colour, const std::uint32_t* share) : Colour(colour), Share(share) {
+#if defined(__SSE2__)
+        Zero = _mm_setzero_si128();
+        Full = _mm_set1_epi16(255);
+        Channels = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), Zero);
+#endif
+    }
+};
+
+// Blends n partly covered pixels: the colour's share of each coverage plus
+// the pixel's share of the rest, as Qt's raster engine blends them. Where
+// the processor has SSE2 the pixels go four or two at a time through
+// 16-bit lanes (the runs of glyph edges are mostly one or two long).
+[[gnu::always_inline]] inline void BlendRun(std::uint32_t* d, const std::uint8_t* cov, std::ptrdiff_t n,
+                                            const Ink& ink) {
+    std::ptrdiff_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = ink.Zero, full = ink.Full, colour = ink.Channels;
+    // The coverages of two pixels, each spread over its four channels.
+    auto spread = [&](std::uint32_t two) {
+        const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(two)), zero);
+        return _mm_unpacklo_epi32(_mm_unpacklo_epi16(a, a), _mm_unpacklo_epi16(a, a));
+    };
+    for (; k + 4 <= n; k += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, cov + k, sizeof four);
+        __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+        a = _mm_unpacklo_epi16(a, a);
+        const __m128i a01 = _mm_unpacklo_epi32(a, a), a23 = _mm_unpackhi_epi32(a, a);
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        const __m128i rest = _mm_packus_epi16(ByteMul16(_mm_unpacklo_epi8(px, zero), _mm_sub_epi16(full, a01)),
+                                              ByteMul16(_mm_unpackhi_epi8(px, zero), _mm_sub_epi16(full, a23)));
+        const __m128i mine = _mm_packus_epi16(ByteMul16(colour, a01), ByteMul16(colour, a23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_add_epi32(mine, rest));
+    }
+    if (k + 2 <= n) {
+        const __m128i a = spread(cov[k] | (std::uint32_t(cov[k + 1]) << 8));
+        const __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + k)), zero);
+        const __m128i blended = _mm_add_epi32(_mm_packus_epi16(ByteMul16(colour, a), zero),
+                                              _mm_packus_epi16(ByteMul16(px, _mm_sub_epi16(full, a)), zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + k), blended);
+        k += 2;
+    }
+#endif
+    // A single pixel is cheaper done in the general registers.
+    for (; k < n; ++k) d[k] = ink.Share[cov[k]] + ByteMul(d[k], 255u - cov[k]);
 }
 
 // floor(a / b) for b > 0.
@@ -248,6 +318,20 @@ void DrawLine(const Surface& s, const TRect& clipRect, TPoint from, TPoint to, i
         StepLine(s, clip, from, to, pixel);
     } else {
         BandLine(s, clip, from, to, static_cast<int>(w), pixel);
+        // An even pen's band is centred on pixel edges, so a line that runs
+        // backwards along its major axis starts its band on the far edge of
+        // the start pixel and would miss it. The start pixel's row (or
+        // column) then gets the pen's width across, as a line running
+        // forwards, or an axis-aligned one, has it there.
+        const bool xMajor = std::llabs(std::int64_t(to.X) - from.X) >= std::llabs(std::int64_t(to.Y) - from.Y);
+        const bool backwards = xMajor ? to.X < from.X : to.Y < from.Y;
+        if (w % 2 == 0 && backwards) {
+            const std::int64_t across = (xMajor ? std::int64_t(from.Y) : std::int64_t(from.X)) - w / 2;
+            if (xMajor)
+                FillBox(s, clip, Box64{from.X, across, std::int64_t(from.X) + 1, across + w}, pixel);
+            else
+                FillBox(s, clip, Box64{across, from.Y, across + w, std::int64_t(from.Y) + 1}, pixel);
+        }
     }
 }
 
@@ -441,7 +525,7 @@ void PaintMask(const Surface& s, const TRect& clipRect, const CoverageMask& m, i
     const std::int64_t r0 = std::max<std::int64_t>(0, clip.Top - top);
     const std::int64_t r1 = std::min<std::int64_t>(m.Height, clip.Bottom - top);
     if (r0 >= r1 || left >= clip.Right || left + m.Width <= clip.Left) return;
-    const std::uint32_t* share = SharesOf(pixel);
+    const Ink ink(pixel, SharesOf(pixel));
     // Most glyphs lie wholly inside the clip across: their runs need no
     // clipping.
     const bool inside = left >= clip.Left && left + m.Width <= clip.Right;
@@ -457,7 +541,7 @@ void PaintMask(const Surface& s, const TRect& clipRect, const CoverageMask& m, i
                 const unsigned run = op[1];
                 if (run & CoverageMask::kPartial) {
                     const unsigned n = run & CoverageMask::kLongest;
-                    for (unsigned k = 0; k < n; ++k) d[k] = share[cov[k]] + ByteMul(d[k], 255u - cov[k]);
+                    BlendRun(d, cov, n, ink);
                     cov += n;
                     d += n;
                 } else if (run <= 8) {
@@ -479,8 +563,7 @@ void PaintMask(const Surface& s, const TRect& clipRect, const CoverageMask& m, i
             const std::int64_t cb = std::min<std::int64_t>(at + n, clip.Right);
             if (ca < cb) {
                 if (partial) {
-                    const std::uint8_t* c = cov + (ca - at);
-                    for (std::int64_t p = ca; p < cb; ++p, ++c) row[p] = share[*c] + ByteMul(row[p], 255u - *c);
+                    BlendRun(row + ca, cov + (ca - at), static_cast<std::ptrdiff_t>(cb - ca), ink);
                 } else {
                     FillSpan(row + ca, static_cast<std::ptrdiff_t>(cb - ca), pixel);
                 }

@@ -32,7 +32,8 @@ void FillRect(const Surface& s, const TRect& rect, std::uint32_t pixel);
 // A line from `from` up to but not including `to`, `width` pixels thick
 // with flat ends. Across an axis-aligned line it covers the pixels from
 // x - width div 2 on. A one-pixel diagonal steps pixel by pixel; a wider
-// one covers the pixels whose centres lie in its band.
+// one covers the pixels whose centres lie in its band, and always its start
+// pixel with the pen's width across it.
 void DrawLine(const Surface& s, const TRect& clip, TPoint from, TPoint to, int width, std::uint32_t pixel);
 
 // A round dot as wide as a pen of `width`, centred where that pen's line

@@ -97,6 +97,11 @@ TColor ColorToRGB(TColor color) {
     return Rgb(c.red(), c.green(), c.blue());
 }
 
+std::uint64_t SystemColorsKey() {
+    if (!HasGuiApplication()) return 0;
+    return static_cast<std::uint64_t>(QGuiApplication::palette().cacheKey());
+}
+
 std::uint32_t ColorToPixel(TColor color) {
     const std::uint32_t rgb = static_cast<std::uint32_t>(ColorToRGB(color));
     return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);

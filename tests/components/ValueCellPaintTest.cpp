@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -288,6 +289,132 @@ TEST_F(CellPaint, PolylineFollowsTheSamplesAcrossTheGraph) {
     EXPECT_EQ(RowsWith(cell, 6, kGraph), (std::vector<int>{53, 54}));
     EXPECT_EQ(RowsWith(cell, 93, kGraph), (std::vector<int>{15, 16}));
     EXPECT_EQ(At(cell, 94, 16), kCell);  // the end point is left out
+}
+
+TEST_F(CellPaint, OldestSampleShowsBeforeASteepClimb) {
+    // The oldest sample at the minimum, then a jump to the maximum: the
+    // first segment climbs steeply from (6, 54) to (10, 16), and the oldest
+    // point is still drawn with the pen's two pixels, (5, 54) and (6, 54).
+    TValueItem item = WorkedExample();
+    item.Options = TValueOptions{voHistory};
+    item.History.fill(200);
+    item.History[0] = 0;
+    item.DisplayFormat = "";
+    TValueCell* cell = Paint(100, 60, item);
+    EXPECT_EQ(ColumnsWith(cell, 54, kGraph), (std::vector<int>{5, 6}));
+    EXPECT_EQ(ColumnsWith(cell, 55, kGraph), std::vector<int>{});
+}
+
+// ---------------------------------------------------------------------------
+// Repaints with nothing new
+
+// The pixels of the cell's whole client area.
+std::vector<TColor> PictureOf(TValueCell* cell) {
+    std::vector<TColor> pixels;
+    for (int y = 0; y < cell->ClientHeight(); ++y)
+        for (int x = 0; x < cell->ClientWidth(); ++x) pixels.push_back(cell->Canvas().Pixel(x, y));
+    return pixels;
+}
+
+TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
+    struct Case {
+        const char* name;
+        bool composes;
+        std::function<void(TValueCell*, TValueData*)> change;
+    } cases[] = {
+        {"nothing", false, [](TValueCell*, TValueData*) {}},
+        {"the same sample stored again", false, [](TValueCell*, TValueData* d) { d->SetItem(1, d->GetItem(1)); }},
+        {"a new value", true,
+         [](TValueCell*, TValueData* d) {
+             TValueItem item = d->GetItem(1);
+             item.Value = 120;
+             d->SetItem(1, item);
+         }},
+        {"an older history entry", true,
+         [](TValueCell*, TValueData* d) {
+             TValueItem item = d->GetItem(1);
+             item.History[3] += 1;
+             d->SetItem(1, item);
+         }},
+        {"minus zero for zero", true,
+         [](TValueCell*, TValueData* d) {
+             TValueItem item = d->GetItem(1);
+             item.Value = -0.0;
+             d->SetItem(1, item);
+         }},
+        {"a palette colour", true, [](TValueCell*, TValueData* d) { d->FHistoryGridColor = 0x123456; }},
+        {"the cell's colour", true, [](TValueCell* c, TValueData*) { c->SetColor(0x224466); }},
+        {"the font's colour", true, [](TValueCell* c, TValueData*) { c->Font().SetColor(0x000080); }},
+        {"the font's size", true, [](TValueCell* c, TValueData*) { c->Font().SetHeight(-12); }},
+        {"the system colours", true,
+         [](TValueCell*, TValueData*) {
+             QPalette p = QApplication::palette();
+             p.setColor(QPalette::Dark, QColor(1, 2, 3));
+             QApplication::setPalette(p);
+         }},
+        {"a drawing on the cell's canvas", true,
+         [](TValueCell* c, TValueData*) {
+             c->Canvas().Brush().SetColor(0x00FF00);
+             c->Canvas().FillRect(Rect(10, 10, 20, 20));
+         }},
+        {"an invalidation", true, [](TValueCell* c, TValueData*) { c->Invalidate(); }},
+        {"the decimal separator", true, [](TValueCell*, TValueData*) { FormatSettings.DecimalSeparator = ','; }},
+    };
+    const char separator = FormatSettings.DecimalSeparator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TValueItem item = WorkedExample();
+        item.Value = 0;
+        item.Options = kAllOptions;
+        item.Caption = "Load";
+        item.DisplayFormat = "%4.1f";
+        TValueCell* cell = Paint(100, 60, item);
+        const std::uint64_t before = cell->SurfaceVersion();
+        c.change(cell, data);
+        const std::uint64_t changed = cell->SurfaceVersion();
+        cell->Paint();
+        EXPECT_EQ(cell->SurfaceVersion() != changed, c.composes);
+        EXPECT_EQ(cell->SurfaceVersion() == before, !c.composes);
+        // Whether it composed or not, the cell shows what a paint of its
+        // present inputs in a new cell shows.
+        const std::vector<TColor> shown = PictureOf(cell);
+        TCorvane* fresh = MakeArea(data, 108, 68);
+        fresh->AddCellAt(0, 1);
+        TValueCell* other = fresh->Rows(0)->Cells(0);
+        other->Font().Assign(cell->Font());
+        other->SetColor(cell->Color());
+        other->Paint();
+        EXPECT_TRUE(shown == PictureOf(other));
+        delete fresh;
+        delete cell->Area();
+        QApplication::setPalette(FSavedPalette);
+        QPalette p = FSavedPalette;
+        p.setColor(QPalette::Light, Q(kHighlight));
+        p.setColor(QPalette::Dark, Q(kShadow));
+        p.setColor(QPalette::Shadow, Q(kWindowFrame));
+        QApplication::setPalette(p);
+        data->FHistoryGridColor = kHistoryGrid;
+        FormatSettings.DecimalSeparator = separator;
+    }
+}
+
+TEST_F(CellPaint, ARepaintWithNothingNewReachesNoPaintEvent) {
+    TValueCell* cell = Paint(100, 60, WorkedExample());
+    DrainEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    cell->Widget()->installEventFilter(&counter);
+    cell->Area()->Update();
+    DrainEvents();
+    EXPECT_EQ(counter.paints, 0);
+    data->SetData(1, 75);
+    DrainEvents();
+    EXPECT_EQ(counter.paints, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -175,3 +175,51 @@ TEST_F(ControlTree, PanelsPaintTheirBevelsAndFill) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control whose Paint fills its whole client area with one colour.
+class Filled : public TCustomControl {
+public:
+    explicit Filled(TComponent* owner) : TCustomControl(owner) {}
+    TColor Colour = clRed;
+    int Paints = 0;
+    void Paint() override {
+        ++Paints;
+        TCanvas& c = WholeCanvas();
+        c.Brush().SetColor(Colour);
+        c.FillRect(ClientRect());
+    }
+};
+
+}  // namespace
+
+TEST_F(ControlTree, ASurfaceLetGoAfterItWasShownComesBackByPaint) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "let go");
+        auto* control = new Filled(window.get());
+        control->SetParent(window.get());
+        control->SetBounds(10, 10, 60, 40);
+        control->SetKeepSurface(keep);
+        control->Colour = clLime;
+        control->Paint();
+        corvane_test::DrainEvents();
+        const int paints = control->Paints;
+        // The platform showed the picture; asking for the canvas afterwards
+        // finds it, from the kept surface or from a new Paint.
+        EXPECT_EQ(control->Canvas().Pixel(30, 20), clLime);
+        EXPECT_EQ(control->Paints, keep ? paints : paints + 1);
+        // A drawing on the canvas lands on the whole picture, not on an
+        // empty surface.
+        control->Canvas().Brush().SetColor(clBlue);
+        control->Canvas().FillRect(Rect(0, 0, 5, 5));
+        corvane_test::DrainEvents();
+        const QImage shown = control->Widget()->grab().toImage();
+        EXPECT_EQ(shown.pixel(2, 2), ColorToPixel(clBlue));
+        EXPECT_EQ(shown.pixel(30, 20), ColorToPixel(clLime));
+        // A paint event for a surface let go has Paint make it first.
+        control->Widget()->repaint();
+        EXPECT_EQ(control->Widget()->grab().toImage().pixel(30, 20), ColorToPixel(clLime));
+        delete control;
+    }
+}

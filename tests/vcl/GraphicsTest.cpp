@@ -3,13 +3,17 @@
 // system colours.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "vcl/CanvasEngine.h"
 #include "vcl/FontCache.h"
 #include "vcl/Graphics.h"
+#include "vcl/PixelBuffers.h"
 
 using namespace vcl;
 
@@ -250,6 +255,49 @@ TEST(CanvasLine, WidePolylineHasNoGapsAtItsJoins) {
     EXPECT_TRUE(lines.bitmap.Image() == poly.bitmap.Image());
 }
 
+TEST(CanvasLine, WideDiagonalCoversItsStartPixelInEveryDirection) {
+    // The history graph's zigzag starts with a steep climb from its oldest
+    // sample: (6, 54) to (10, 16) must draw on row 54 as a flat or a
+    // downward line draws on its start's row or column.
+    struct Case {
+        TPoint from, to;
+        int width;
+    } cases[] = {
+        {{6, 54}, {10, 16}, 2},   // steep, upwards
+        {{6, 16}, {10, 54}, 2},   // steep, downwards
+        {{4, 30}, {36, 24}, 2},   // flat, to the right
+        {{36, 24}, {4, 30}, 2},   // flat, to the left
+        {{20, 50}, {14, 10}, 2},  // steep, upwards and to the left
+        {{6, 54}, {10, 16}, 4},
+        {{36, 24}, {4, 30}, 4},
+        {{6, 54}, {10, 16}, 3},
+        {{6, 54}, {10, 16}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + " from (" + std::to_string(c.from.X) + "," +
+                     std::to_string(c.from.Y) + ") to (" + std::to_string(c.to.X) + "," + std::to_string(c.to.Y) + ")");
+        Board b(40, 60);
+        b.Canvas().Pen().SetColor(kInk);
+        b.Canvas().Pen().SetWidth(c.width);
+        b.Canvas().MoveTo(c.from.X, c.from.Y);
+        b.Canvas().LineTo(c.to.X, c.to.Y);
+        const bool xMajor = std::abs(c.to.X - c.from.X) >= std::abs(c.to.Y - c.from.Y);
+        const bool backwards = xMajor ? c.to.X < c.from.X : c.to.Y < c.from.Y;
+        // The start pixel; with an even pen, whose band runs along pixel
+        // edges, also the pen's width across the line from the start less
+        // width div 2, as an axis-aligned line has them.
+        EXPECT_EQ(b.At(c.from.X, c.from.Y), kInk);
+        for (int k = 0; c.width % 2 == 0 && k < c.width; ++k) {
+            const int across = (xMajor ? c.from.Y : c.from.X) - c.width / 2 + k;
+            EXPECT_EQ(xMajor ? b.At(c.from.X, across) : b.At(across, c.from.Y), kInk) << "across " << across;
+        }
+        // Nothing lies behind the start along the line.
+        const TRect ink = InkBounds(b);
+        const int startEdge = xMajor ? (backwards ? ink.Right - 1 : ink.Left) : (backwards ? ink.Bottom - 1 : ink.Top);
+        EXPECT_EQ(startEdge, xMajor ? c.from.X : c.from.Y);
+    }
+}
+
 TEST(CanvasLine, MoveToStartsAPathWithoutAJoin) {
     // Two separate segments that meet at (20, 10) are not joined; one path
     // through (20, 10) is.
@@ -321,6 +369,88 @@ TEST(CanvasText, MeasuresLiberationSansAsQtDoes) {
             EXPECT_EQ(e.cy, c.TextHeight(t));
             EXPECT_EQ(e.cx, metrics.horizontalAdvance(QString::fromUtf8(t)));
             EXPECT_EQ(e.cy, metrics.ascent() + metrics.descent());
+        }
+    }
+}
+
+TEST(CanvasText, NumbersAreLaidOutAsShapingLaysThemOut) {
+    // Numbers are laid out from their characters' advances; every glyph
+    // must sit where Qt's own text layout puts it.
+    const char* texts[] = {"137", " 50", "-1234.567", "1,5", "200.000", "+7 7", "11", "  -0.25"};
+    struct Font {
+        const char* name;
+        int pixels;
+    } fonts[] = {{"Arial", 11}, {"Arial", 55}, {"Arial", 133}, {"DejaVu Sans", 11}, {"Liberation Serif", 40}};
+    for (const Font& f : fonts) {
+        const auto face = text::FindFont(text::FontKey{f.name, f.pixels, 0, false});
+        ASSERT_TRUE(face);
+        for (const char* t : texts) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.pixels) + ": '" + t + "'");
+            QTextLayout layout(QString::fromUtf8(t), face->Font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(0);
+            layout.endLayout();
+            std::vector<std::pair<quint32, int>> want;
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+                    want.push_back({run.glyphIndexes()[i], qRound(run.positions()[i].x() * 64)});
+            std::sort(want.begin(), want.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            const auto shaped = text::Shape(*face, t);
+            std::vector<std::pair<quint32, int>> have;
+            for (const text::ShapedGlyph& g : shaped->Glyphs) have.push_back({g.Index, g.X64});
+            EXPECT_EQ(have, want);
+            EXPECT_EQ(shaped->Width, qRound(line.horizontalAdvance()));
+        }
+    }
+}
+
+TEST(CanvasText, PartlyCoveredPixelsBlendAsQtBlendsThem) {
+    // Every coverage, in runs of every length from 1 to 9 (the blend goes
+    // four, two and one pixel at a time), over varied pixels: each result
+    // is Qt's blend of an opaque colour with coverage a, a * colour / 255 +
+    // (255 - a) * pixel / 255 per channel, each product rounded as Qt rounds.
+    auto byteMul = [](std::uint32_t x, std::uint32_t a) {
+        std::uint32_t r = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t t = ((x >> shift) & 0xFF) * a;
+            r |= (((t + (t >> 8) + 0x80) >> 8) & 0xFF) << shift;
+        }
+        return r;
+    };
+    std::mt19937 random(5);
+    for (int length = 1; length <= 9; ++length) {
+        SCOPED_TRACE("runs of " + std::to_string(length));
+        // Coverage 1..254 only, so that the whole row is one blended run.
+        const int width = 254 / length * length;
+        std::vector<std::uint32_t> shape(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) shape[static_cast<std::size_t>(x)] = std::uint32_t(1 + x % 254) << 24;
+        // Gaps between the runs, so that each run is one of its own.
+        std::vector<std::uint32_t> spaced;
+        for (int x = 0; x < width; ++x) {
+            if (x > 0 && x % length == 0)
+                for (int gap = 0; gap < 3; ++gap) spaced.push_back(0);
+            spaced.push_back(shape[static_cast<std::size_t>(x)]);
+        }
+        const int w = static_cast<int>(spaced.size());
+        const raster::CoverageMask mask = raster::MakeMask(spaced.data(), w, 1, w, 0, 0);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w)), before;
+        for (std::uint32_t& p : pixels) p = 0xFF000000u | (random() & 0xFFFFFFu);
+        before = pixels;
+        const raster::Surface surface{pixels.data(), w, 1, w};
+        const std::uint32_t colour = 0xFF000000u | (random() & 0xFFFFFFu);
+        raster::PaintMask(surface, surface.Bounds(), mask, 0, 0, colour);
+        int wrong = 0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = spaced[static_cast<std::size_t>(x)] >> 24;
+            const std::uint32_t old = before[static_cast<std::size_t>(x)];
+            const std::uint32_t want = a == 0 ? old : byteMul(colour, a) + byteMul(old, 255 - a);
+            if (pixels[static_cast<std::size_t>(x)] != want && ++wrong <= 3)
+                ADD_FAILURE() << "x " << x << " coverage " << a << ": " << std::hex << pixels[static_cast<std::size_t>(x)]
+                              << ", want " << want;
         }
     }
 }
@@ -599,6 +729,39 @@ TEST(Bitmap, HeldBackFillsGiveThePixelsOfImmediateFills) {
             const TColor c = expected[static_cast<std::size_t>(y * w + x)];
             ASSERT_EQ(image.pixel(x, y), ColorToPixel(c)) << x << "," << y;
         }
+}
+
+TEST(Bitmap, PixelsComeBackToABoundedPoolForTheNextBitmap) {
+    if (!pixels::Stats().Pooled) GTEST_SKIP() << "every image has pixels of its own under AddressSanitizer";
+    // A bitmap's pixels, once nobody holds them, serve the next bitmap of
+    // that size; a burst of many leaves no more than the pool's bounds.
+    const uchar* first = nullptr;
+    {
+        TBitmap b;
+        b.SetWidth(123);
+        b.SetHeight(45);
+        first = b.Image().constBits();
+    }
+    {
+        TBitmap b;
+        b.SetWidth(123);
+        b.SetHeight(45);
+        EXPECT_EQ(b.Image().constBits(), first);
+    }
+    {
+        std::vector<std::unique_ptr<TBitmap>> many;
+        for (int i = 0; i < 300; ++i) {
+            many.push_back(std::make_unique<TBitmap>());
+            many.back()->SetWidth(64);
+            many.back()->SetHeight(64 + i % 3);
+            many.back()->Canvas().Brush().SetColor(clRed);
+            many.back()->Canvas().FillRect(Rect(0, 0, 64, 64));
+        }
+    }
+    const pixels::PoolStats stats = pixels::Stats();
+    EXPECT_LE(stats.Buffers, stats.MostBuffers);
+    EXPECT_LE(stats.Bytes, stats.MostBytes);
+    EXPECT_GT(stats.Buffers, 0u);
 }
 
 TEST(CanvasCopy, AWholeCopyIsIndependentOfItsSource) {
