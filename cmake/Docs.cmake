@@ -26,13 +26,12 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_QUIET YES)
   set(DOXYGEN_HAVE_DOT NO)
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/API.md)
-  file(GLOB corvane_doc_vcl_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/vcl/*.h)
   doxygen_add_docs(docs
     ${PROJECT_SOURCE_DIR}/docs/API.md
     ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h
     ${PROJECT_SOURCE_DIR}/components/untCorvane.h
     ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h
-    ${corvane_doc_vcl_headers}
+    ${VCL_HEADERS}
     COMMENT "API reference in ${PROJECT_BINARY_DIR}/docs/api/html")
   if(BUILD_TESTING)
     # The suite keeps the reference free of warnings. Doxygen makes only the

@@ -27,8 +27,7 @@ install(TARGETS vcl40 untCorvane CorvanePkg CorvaneWidgets vclpkg EXPORT Corvane
 # The sources include "vcl/X.h", "components/untCorvane.h" and
 # "qt/CorvaneWidget.h" from the repository's root; the installed headers
 # keep those paths under include/corvane.
-file(GLOB corvane_vcl_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/vcl/*.h)
-install(FILES ${corvane_vcl_headers} DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/vcl)
+install(FILES ${VCL_HEADERS} DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/vcl)
 install(FILES ${PROJECT_SOURCE_DIR}/components/untCorvane.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/components)
 install(FILES ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/qt)
 install(FILES ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR})
