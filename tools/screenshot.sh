@@ -21,10 +21,9 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-fail() {
-  echo "screenshot.sh: $*" >&2
-  exit 1
-}
+script_name=screenshot.sh
+# shellcheck source=tools/xvfb-session.sh
+source "$root/tools/xvfb-session.sh"
 
 scale=1
 dark=0
@@ -61,42 +60,12 @@ width=640
 height=480
 fill_seconds=4
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null 2>&1 ||
-    fail "$tool is missing; scripts/install-deps.sh installs it (make test runs it)"
-done
+require_tools Xvfb xdotool import
 [ -x "$exe" ] || fail "no program at $exe; build it first (make build)"
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 mkdir -p "$(dirname "$out")"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls a command until it succeeds, for at most the given tenths of a second.
-wait_for() {
-  local tenths="$1"
-  shift
-  local i
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# A free display: Xvfb picks the number and writes it to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 "$((1024 * scale))x$((768 * scale))x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { [ -s "$work/display" ]; }
-wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb "$((1024 * scale))x$((768 * scale))"
 
 cp "$exe" "$work/CorvaneShow"
 # Both areas with bars, graphs, grids and labels; item 2 (2.0 to 10.0) on a

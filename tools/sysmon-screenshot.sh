@@ -20,45 +20,16 @@ height=560
 interval=0.5
 fill_seconds=14
 
-fail() {
-  echo "sysmon-screenshot.sh: $*" >&2
-  exit 1
-}
+script_name=sysmon-screenshot.sh
+# shellcheck source=tools/xvfb-session.sh
+source "$root/tools/xvfb-session.sh"
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null 2>&1 ||
-    fail "$tool is missing; scripts/install-deps.sh installs it (make test runs it)"
-done
+require_tools Xvfb xdotool import
 [ -x "$exe" ] || fail "no program at $exe; build it first (make build)"
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 mkdir -p "$(dirname "$out")"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-  local tenths="$1"
-  shift
-  local i
-  for ((i = 0; i < tenths; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { [ -s "$work/display" ]; }
-wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb 1024x768
 
 cp "$exe" "$work/CorvaneSysmon"
 mkdir -m 700 "$work/runtime"
