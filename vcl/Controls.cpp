@@ -847,7 +847,8 @@ TCustomControl::TCustomControl(TComponent* owner)
     // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
         ++FSurfaceVersion;
-        if (!Widget()) return;
+        // Inside the paint event the surface is shown as it is drawn.
+        if (!Widget() || FInPaintEvent) return;
         const TPoint origin = ClientOrigin();
         Widget()->update(origin.X, origin.Y, FSurface->width(), FSurface->height());
     };
@@ -917,13 +918,21 @@ void TCustomControl::EnsureSurface(bool fill) {
 
 bool TCustomControl::WidgetEvent(QEvent* event) {
     if (event->type() != QEvent::Paint) return TWinControl::WidgetEvent(event);
-    if (FSurfaceReleased) {
-        RestoreSurface();
-    } else {
-        EnsureSurface();
-        if (!FSurfaceValid) {
-            FSurfaceValid = true;
-            Paint();
+    {
+        // Taken down however Paint leaves.
+        struct InPaintEvent {
+            bool& Flag;
+            explicit InPaintEvent(bool& flag) : Flag(flag) { Flag = true; }
+            ~InPaintEvent() { Flag = false; }
+        } inPaintEvent(FInPaintEvent);
+        if (FSurfaceReleased) {
+            RestoreSurface();
+        } else {
+            EnsureSurface();
+            if (!FSurfaceValid) {
+                FSurfaceValid = true;
+                Paint();
+            }
         }
     }
     // Let the canvas finish with the surface before it is read.

@@ -431,6 +431,7 @@ private:
     bool FSurfaceReleased = false;
     // The surface holds a whole picture of Paint's and nothing drawn since.
     bool FSurfaceWhole = false;
+    bool FInPaintEvent = false;
     std::uint64_t FSurfaceVersion = 0;
 };
 

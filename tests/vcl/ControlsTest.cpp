@@ -1,3 +1,4 @@
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -217,9 +218,22 @@ TEST_F(ControlTree, ASurfaceLetGoAfterItWasShownComesBackByPaint) {
         const QImage shown = control->Widget()->grab().toImage();
         EXPECT_EQ(shown.pixel(2, 2), ColorToPixel(clBlue));
         EXPECT_EQ(shown.pixel(30, 20), ColorToPixel(clLime));
-        // A paint event for a surface let go has Paint make it first.
+        // A paint event for a surface let go has Paint make it first, and
+        // asks for no further paint event by doing so.
         control->Widget()->repaint();
         EXPECT_EQ(control->Widget()->grab().toImage().pixel(30, 20), ColorToPixel(clLime));
+        struct Counter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        control->Widget()->installEventFilter(&counter);
+        control->Widget()->update();
+        for (int i = 0; i < 10; ++i) corvane_test::DrainEvents();
+        EXPECT_EQ(counter.paints, 1);
+        control->Widget()->removeEventFilter(&counter);
         delete control;
     }
 }
