@@ -6,6 +6,10 @@
 // check how forms scale.
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,6 +33,26 @@ void FilterOffscreenChatter(QtMsgType type, const QMessageLogContext& context, c
         if (message.contains(QLatin1String(text))) return;
     if (previousHandler) previousHandler(type, context, message);
 }
+
+#if defined(__SANITIZE_THREAD__)
+// Under ThreadSanitizer: the "windows" style draws the focus rectangle with
+// a pattern brush, and Qt fills patterned spans on its own thread pool,
+// whose hand-over ThreadSanitizer cannot see (tests/support/tsan.supp).
+// The same rectangle in plain lines keeps that pool out of the picture.
+class PlainFocusStyle : public QProxyStyle {
+public:
+    PlainFocusStyle() : QProxyStyle(QStyleFactory::create("windows")) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->save();
+        painter->setPen(option->palette.windowText().color());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+#endif
 
 }  // namespace
 
@@ -71,5 +95,8 @@ int main(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(FilterOffscreenChatter);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+#if defined(__SANITIZE_THREAD__)
+    QApplication::setStyle(new PlainFocusStyle);
+#endif
     return RUN_ALL_TESTS();
 }
