@@ -13,14 +13,16 @@ namespace vcl::pixels {
 
 namespace {
 
+// The pool's bounds, unused where the pixels stay on the heap (under
+// AddressSanitizer, below).
 // Enough for the surfaces that one sample to an item shown in every cell
 // of a large area has in hand between its paints and their paint events.
-constexpr std::size_t kMostBuffers = 128;
-constexpr std::size_t kMostBytes = std::size_t(32) << 20;
+[[maybe_unused]] constexpr std::size_t kMostBuffers = 128;
+[[maybe_unused]] constexpr std::size_t kMostBytes = std::size_t(32) << 20;
 // Beyond a few, buffers that waited this long for reuse were a burst (an
 // area being built, a resize) and go back to the system.
-constexpr std::size_t kAlwaysKept = 4;
-constexpr auto kLongestWait = std::chrono::seconds(1);
+[[maybe_unused]] constexpr std::size_t kAlwaysKept = 4;
+[[maybe_unused]] constexpr auto kLongestWait = std::chrono::seconds(1);
 
 struct Buffer {
     void* Data;
