@@ -162,8 +162,57 @@ String NonFiniteText(double value) {
     return String();
 }
 
+// The number of decimals of the exact decimal expansion of a finite value.
+int ExactDecimals(double magnitude) {
+    if (magnitude == 0.0) return 0;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int lowestBit = binaryExponent - 53 + __builtin_ctzll(mantissa);
+    return lowestBit < 0 ? -lowestBit : 0;
+}
+
+// The sign, the whole part with its thousand separators, and the decimals
+// after the locale's decimal separator.
+String AssembleFixed(bool negative, std::string_view whole, std::string_view fraction, char thousandSeparator) {
+    String text;
+    text.reserve(whole.size() + whole.size() / 3 + fraction.size() + 2);
+    if (negative) text += '-';
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (thousandSeparator != '\0' && i > 0 && (whole.size() - i) % 3 == 0) text += thousandSeparator;
+        text += whole[i];
+    }
+    if (!fraction.empty()) {
+        text += FormatSettings.DecimalSeparator;
+        text.append(fraction);
+    }
+    return text;
+}
+
+// A display shows a new number on every sample, so the common case takes a
+// short road. Rounded to `decimals`, a value can only fall on a half when its
+// exact expansion ends one place after them; otherwise the nearest text,
+// which the standard conversion gives, is the half-away-from-zero one. Left
+// to the exact expansion: those halves, and values too large for a small
+// buffer.
+bool QuickFixedText(double value, int decimals, char thousandSeparator, String& text) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || ExactDecimals(magnitude) <= decimals + 1) return false;
+    char buffer[64];  // 15 integer digits, a point and at most MaxFloatPrecision decimals
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return false;
+    const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t dot = digits.find('.');
+    const std::string_view whole = digits.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
+    text = AssembleFixed(std::signbit(value) && !zero, whole, fraction, thousandSeparator);
+    return true;
+}
+
 String FixedText(double value, int decimals, char thousandSeparator) {
     if (String special = NonFiniteText(value); !special.empty()) return special;
+    if (String quick; QuickFixedText(value, decimals, thousandSeparator, quick)) return quick;
     Decimal d = ExactDecimal(value);
     RoundDigits(d, static_cast<long long>(d.point) + decimals);
 
@@ -174,17 +223,10 @@ String FixedText(double value, int decimals, char thousandSeparator) {
         whole.reserve(static_cast<std::size_t>(d.point));
         for (int i = 0; i < d.point; ++i) whole += DigitAt(d, i);
     }
-    if (thousandSeparator != '\0') {
-        for (long long at = static_cast<long long>(whole.size()) - 3; at > 0; at -= 3)
-            whole.insert(static_cast<std::size_t>(at), 1, thousandSeparator);
-    }
-
-    String text = SignOf(d) + whole;
-    if (decimals > 0) {
-        text += FormatSettings.DecimalSeparator;
-        for (int i = 0; i < decimals; ++i) text += DigitAt(d, static_cast<long long>(d.point) + i);
-    }
-    return text;
+    String fraction;
+    fraction.reserve(static_cast<std::size_t>(decimals));
+    for (int i = 0; i < decimals; ++i) fraction += DigitAt(d, static_cast<long long>(d.point) + i);
+    return AssembleFixed(!SignOf(d).empty(), whole, fraction, thousandSeparator);
 }
 
 // Scientific notation with `precision` significant digits, trailing zeros
