@@ -6,11 +6,14 @@
 // decimal notation must come from FormatSettings alone.
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -162,16 +165,6 @@ String NonFiniteText(double value) {
     return String();
 }
 
-// The number of decimals of the exact decimal expansion of a finite value.
-int ExactDecimals(double magnitude) {
-    if (magnitude == 0.0) return 0;
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int lowestBit = binaryExponent - 53 + __builtin_ctzll(mantissa);
-    return lowestBit < 0 ? -lowestBit : 0;
-}
-
 // The sign, the whole part with its thousand separators, and the decimals
 // after the locale's decimal separator.
 String AssembleFixed(bool negative, std::string_view whole, std::string_view fraction, char thousandSeparator) {
@@ -190,23 +183,49 @@ String AssembleFixed(bool negative, std::string_view whole, std::string_view fra
 }
 
 // A display shows a new number on every sample, so the common case takes a
-// short road. Rounded to `decimals`, a value can only fall on a half when its
-// exact expansion ends one place after them; otherwise the nearest text,
-// which the standard conversion gives, is the half-away-from-zero one. Left
-// to the exact expansion: those halves, and values too large for a small
-// buffer.
+// short road in integers. The value is m times 2 to the e, so times 10 to
+// the decimals it is m * 5^decimals * 2^(e + decimals): exact in 128 bits,
+// and the bits shifted out decide the rounding, a half away from zero. Left
+// to the whole exact expansion: results beyond 64 bits.
+__extension__ typedef unsigned __int128 UInt128;
+
 bool QuickFixedText(double value, int decimals, char thousandSeparator, String& text) {
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e15) || ExactDecimals(magnitude) <= decimals + 1) return false;
-    char buffer[64];  // 15 integer digits, a point and at most MaxFloatPrecision decimals
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) return false;
-    const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t dot = digits.find('.');
-    const std::string_view whole = digits.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
-    const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
-    text = AssembleFixed(std::signbit(value) && !zero, whole, fraction, thousandSeparator);
+    if (decimals < 0 || decimals > MaxFloatPrecision) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+
+    UInt128 scaled = mantissa;
+    for (int i = 0; i < decimals; ++i) scaled *= 5;  // below 2^95
+    const int shift = exponent + decimals;
+    UInt128 rounded = 0;
+    if (shift >= 0) {
+        if (shift > 30) return false;
+        rounded = scaled << shift;
+    } else if (shift > -100) {
+        rounded = scaled >> -shift;
+        const UInt128 rest = scaled & ((UInt128(1) << -shift) - 1);
+        if (rest >= UInt128(1) << (-shift - 1)) ++rounded;
+    }  // else below 2^95 / 2^100: rounds to zero
+    if (rounded > std::numeric_limits<std::uint64_t>::max()) return false;
+
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(rounded)).ptr;
+    std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    // At least one whole digit ahead of the decimals.
+    char padded[48];
+    const auto wanted = static_cast<std::size_t>(decimals) + 1;
+    if (digits.size() < wanted) {
+        const std::size_t zeros = wanted - digits.size();
+        std::fill_n(padded, zeros, '0');
+        std::copy(digits.begin(), digits.end(), padded + zeros);
+        digits = std::string_view(padded, wanted);
+    }
+    const std::size_t wholeDigits = digits.size() - static_cast<std::size_t>(decimals);
+    text = AssembleFixed(std::signbit(value) && rounded != 0, digits.substr(0, wholeDigits), digits.substr(wholeDigits),
+                         thousandSeparator);
     return true;
 }
 

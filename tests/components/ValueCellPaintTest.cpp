@@ -346,6 +346,8 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
         {"the cell's colour", true, [](TValueCell* c, TValueData*) { c->SetColor(0x224466); }},
         {"the font's colour", true, [](TValueCell* c, TValueData*) { c->Font().SetColor(0x000080); }},
         {"the font's size", true, [](TValueCell* c, TValueData*) { c->Font().SetHeight(-12); }},
+        {"the font's name", true, [](TValueCell* c, TValueData*) { c->Font().SetName("Courier New"); }},
+        {"the font's style", true, [](TValueCell* c, TValueData*) { c->Font().SetStyle(TFontStyles{fsBold}); }},
         {"the system colours", true,
          [](TValueCell*, TValueData*) {
              QPalette p = QApplication::palette();
