@@ -330,6 +330,12 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
              item.Value = 120;
              d->SetItem(1, item);
          }},
+        {"a new maximum", true,
+         [](TValueCell*, TValueData* d) {
+             TValueItem item = d->GetItem(1);
+             item.Maximum = 1000;
+             d->SetItem(1, item);
+         }},
         {"an older history entry", true,
          [](TValueCell*, TValueData* d) {
              TValueItem item = d->GetItem(1);
