@@ -127,6 +127,24 @@ private:
     const String FName;
 };
 
+// The sizing text's measurements in "Arial", at size 100 and at the fitted
+// size. They depend on the text and the cell font's style and pitch alone,
+// and the sizing text is mostly the maximum's, the same on every sample: a
+// paint takes them from the last one when those are the same.
+struct TSizingMeasure {
+    bool Known = false;
+    String Text;
+    TFontStyles Style;
+    TFontPitch Pitch = fpDefault;
+    TSize At100{};
+    Integer Size = 0;
+    Integer Width = -1;  // at Size; -1 while not measured
+
+    bool Matches(const TFont& font, const String& text) const {
+        return Known && Text == text && Style == font.Style() && Pitch == font.Pitch();
+    }
+};
+
 // The sizing rule: the size of "Arial" at which the sizing text fits A,
 // from one measurement at size 100. None without a sizing text (the format
 // is rejected or gives an empty text): then nothing can be fitted.
@@ -136,19 +154,26 @@ struct TValueFit {
     Integer Size = 0;
 };
 
-TValueFit FitValue(TCanvas& canvas, TNumberTexts& texts, const TRect& A) {
+TValueFit FitValue(TCanvas& canvas, TNumberTexts& texts, const TRect& A, const TSizingMeasure* earlier,
+                   TSizingMeasure& now) {
     TValueFit fit;
     const String* s = texts.Sizing();
     if (!s) return fit;
-    // Measured aside: the canvas's font comes back exactly as it was, as
-    // if the stages that use the fit had each measured for themselves.
-    const String name = canvas.Font().Name();
-    const Integer height = canvas.Font().Height();
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(100);
-    const TSize e = canvas.TextExtent(*s);
-    canvas.Font().SetHeight(height);
-    canvas.Font().SetName(name);
+    if (earlier && earlier->Matches(canvas.Font(), *s)) {
+        now = *earlier;
+    } else {
+        // Measured aside: the canvas's font comes back exactly as it was, as
+        // if the stages that use the fit had each measured for themselves.
+        now = TSizingMeasure{true, *s, canvas.Font().Style(), canvas.Font().Pitch()};
+        const String name = canvas.Font().Name();
+        const Integer height = canvas.Font().Height();
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetSize(100);
+        now.At100 = canvas.TextExtent(*s);
+        canvas.Font().SetHeight(height);
+        canvas.Font().SetName(name);
+    }
+    const TSize e = now.At100;
     if (e.cx <= 0 || e.cy <= 0) return fit;
     const Integer hs = Round(std::int64_t(A.Bottom - A.Top - 8) * 140 / double(e.cy));
     const Integer ws = Round(std::int64_t(A.Right - A.Left - 8) * 100 / double(e.cx));
@@ -241,11 +266,15 @@ void DrawBar(TCanvas& canvas, const TValueItem& item, const TValueData& data, co
 // G, the graph's rectangle: narrowed on the right to leave the value a
 // column of its own with voHistoryLeft. Without a sizing text there is no
 // value column and the graph keeps all of A.
-TRect GraphRect(TCanvas& canvas, const TValueItem& item, const TValueFit& fit, const TRect& A) {
+TRect GraphRect(TCanvas& canvas, const TValueItem& item, const TValueFit& fit, const TRect& A, TSizingMeasure& sizing) {
     TRect G = A;
-    if (!item.Options.Contains(voHistoryLeft)) return G;
-    const TArialFont arial(canvas, fit.Size);
-    if (fit.Fits) G.Right = A.Right - canvas.TextWidth(fit.Sizing) - 4;
+    if (!item.Options.Contains(voHistoryLeft) || !fit.Fits) return G;
+    if (sizing.Size != fit.Size || sizing.Width < 0) {
+        const TArialFont arial(canvas, fit.Size);
+        sizing.Size = fit.Size;
+        sizing.Width = canvas.TextWidth(fit.Sizing);
+    }
+    G.Right = A.Right - sizing.Width - 4;
     return G;
 }
 
@@ -354,6 +383,8 @@ struct TCellPaintRecord {
     std::uint64_t Surface = 0;
     // The texts of the item's bounds as the paint formatted them.
     TNumberText MaximumText, MinimumText;
+    // The sizing text's measurements.
+    TSizingMeasure Sizing;
 };
 
 namespace {
@@ -468,8 +499,9 @@ void TValueCell::Paint() {
 
     // The graph's rectangle, left of the value's column (the sizing rule
     // fits the value once for this stage and the value's).
-    const TValueFit fit = FitValue(canvas, texts, A);
-    const TRect G = GraphRect(canvas, item, fit, A);
+    TSizingMeasure sizing;
+    const TValueFit fit = FitValue(canvas, texts, A, FLastPaint ? &FLastPaint->Sizing : nullptr, sizing);
+    const TRect G = GraphRect(canvas, item, fit, A, sizing);
 
     // The history graph.
     if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, data, G, range);
@@ -495,6 +527,7 @@ void TValueCell::Paint() {
     WholeCanvas().CopyRect(client, canvas, client);
     record.MaximumText = texts.MaximumText();
     record.MinimumText = texts.MinimumText();
+    record.Sizing = std::move(sizing);
     Remember(*this, FLastPaint, std::move(record));
 }
 

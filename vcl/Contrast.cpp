@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace vcl {
 
@@ -52,7 +53,19 @@ TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind) {
     return LeastContrast(0.0, behind) >= LeastContrast(1.0, behind) ? clBlack : clWhite;
 }
 
-bool DarkTheme() { return Luminance(clWindowText) > Luminance(clWindow); }
+// Asked twice on every cell paint; the answer changes with the system
+// colours only, so it is worked out again when their key changes.
+bool DarkTheme() {
+    struct Known {
+        bool Valid = false;
+        std::uint64_t Key = 0;
+        bool Dark = false;
+    };
+    thread_local Known known;
+    const std::uint64_t key = SystemColorsKey();
+    if (!known.Valid || known.Key != key) known = {true, key, Luminance(clWindowText) > Luminance(clWindow)};
+    return known.Dark;
+}
 
 TColor ThemeTextColor(TColor text, std::initializer_list<TColor> behind) {
     const bool systemColor = text < 0;

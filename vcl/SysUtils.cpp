@@ -6,11 +6,14 @@
 // decimal notation must come from FormatSettings alone.
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -162,8 +165,73 @@ String NonFiniteText(double value) {
     return String();
 }
 
+// The sign, the whole part with its thousand separators, and the decimals
+// after the locale's decimal separator.
+String AssembleFixed(bool negative, std::string_view whole, std::string_view fraction, char thousandSeparator) {
+    String text;
+    text.reserve(whole.size() + whole.size() / 3 + fraction.size() + 2);
+    if (negative) text += '-';
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (thousandSeparator != '\0' && i > 0 && (whole.size() - i) % 3 == 0) text += thousandSeparator;
+        text += whole[i];
+    }
+    if (!fraction.empty()) {
+        text += FormatSettings.DecimalSeparator;
+        text.append(fraction);
+    }
+    return text;
+}
+
+// A display shows a new number on every sample, so the common case takes a
+// short road in integers. The value is m times 2 to the e, so times 10 to
+// the decimals it is m * 5^decimals * 2^(e + decimals): exact in 128 bits,
+// and the bits shifted out decide the rounding, a half away from zero. Left
+// to the whole exact expansion: results beyond 64 bits.
+__extension__ typedef unsigned __int128 UInt128;
+
+bool QuickFixedText(double value, int decimals, char thousandSeparator, String& text) {
+    if (decimals < 0 || decimals > MaxFloatPrecision) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+
+    UInt128 scaled = mantissa;
+    for (int i = 0; i < decimals; ++i) scaled *= 5;  // below 2^95
+    const int shift = exponent + decimals;
+    UInt128 rounded = 0;
+    if (shift >= 0) {
+        if (shift > 30) return false;
+        rounded = scaled << shift;
+    } else if (shift > -100) {
+        rounded = scaled >> -shift;
+        const UInt128 rest = scaled & ((UInt128(1) << -shift) - 1);
+        if (rest >= UInt128(1) << (-shift - 1)) ++rounded;
+    }  // else below 2^95 / 2^100: rounds to zero
+    if (rounded > std::numeric_limits<std::uint64_t>::max()) return false;
+
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(rounded)).ptr;
+    std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    // At least one whole digit ahead of the decimals.
+    char padded[48];
+    const auto wanted = static_cast<std::size_t>(decimals) + 1;
+    if (digits.size() < wanted) {
+        const std::size_t zeros = wanted - digits.size();
+        std::fill_n(padded, zeros, '0');
+        std::copy(digits.begin(), digits.end(), padded + zeros);
+        digits = std::string_view(padded, wanted);
+    }
+    const std::size_t wholeDigits = digits.size() - static_cast<std::size_t>(decimals);
+    text = AssembleFixed(std::signbit(value) && rounded != 0, digits.substr(0, wholeDigits), digits.substr(wholeDigits),
+                         thousandSeparator);
+    return true;
+}
+
 String FixedText(double value, int decimals, char thousandSeparator) {
     if (String special = NonFiniteText(value); !special.empty()) return special;
+    if (String quick; QuickFixedText(value, decimals, thousandSeparator, quick)) return quick;
     Decimal d = ExactDecimal(value);
     RoundDigits(d, static_cast<long long>(d.point) + decimals);
 
@@ -174,17 +242,10 @@ String FixedText(double value, int decimals, char thousandSeparator) {
         whole.reserve(static_cast<std::size_t>(d.point));
         for (int i = 0; i < d.point; ++i) whole += DigitAt(d, i);
     }
-    if (thousandSeparator != '\0') {
-        for (long long at = static_cast<long long>(whole.size()) - 3; at > 0; at -= 3)
-            whole.insert(static_cast<std::size_t>(at), 1, thousandSeparator);
-    }
-
-    String text = SignOf(d) + whole;
-    if (decimals > 0) {
-        text += FormatSettings.DecimalSeparator;
-        for (int i = 0; i < decimals; ++i) text += DigitAt(d, static_cast<long long>(d.point) + i);
-    }
-    return text;
+    String fraction;
+    fraction.reserve(static_cast<std::size_t>(decimals));
+    for (int i = 0; i < decimals; ++i) fraction += DigitAt(d, static_cast<long long>(d.point) + i);
+    return AssembleFixed(!SignOf(d).empty(), whole, fraction, thousandSeparator);
 }
 
 // Scientific notation with `precision` significant digits, trailing zeros

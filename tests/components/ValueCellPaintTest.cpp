@@ -330,6 +330,12 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
              item.Value = 120;
              d->SetItem(1, item);
          }},
+        {"a new maximum", true,
+         [](TValueCell*, TValueData* d) {
+             TValueItem item = d->GetItem(1);
+             item.Maximum = 1000;
+             d->SetItem(1, item);
+         }},
         {"an older history entry", true,
          [](TValueCell*, TValueData* d) {
              TValueItem item = d->GetItem(1);
@@ -346,6 +352,8 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
         {"the cell's colour", true, [](TValueCell* c, TValueData*) { c->SetColor(0x224466); }},
         {"the font's colour", true, [](TValueCell* c, TValueData*) { c->Font().SetColor(0x000080); }},
         {"the font's size", true, [](TValueCell* c, TValueData*) { c->Font().SetHeight(-12); }},
+        {"the font's name", true, [](TValueCell* c, TValueData*) { c->Font().SetName("Courier New"); }},
+        {"the font's style", true, [](TValueCell* c, TValueData*) { c->Font().SetStyle(TFontStyles{fsBold}); }},
         {"the system colours", true,
          [](TValueCell*, TValueData*) {
              QPalette p = QApplication::palette();

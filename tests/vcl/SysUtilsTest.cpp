@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,56 @@ TEST_F(SysUtilsLocale, FormatFixedRoundsHalvesAwayFromZero) {
     });
     // A float argument travels as an Extended.
     EXPECT_EQ(Format("%.1f", {0.25f}), "0.3");
+}
+
+// The fixed text of a value rounded half away from zero, worked out digit by
+// digit from the value's whole exact expansion: the yardstick for every road
+// the format routine may take to the same text.
+std::string ExactFixed(double value, int decimals) {
+    std::vector<char> buffer(2000);
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                   std::chars_format::fixed, 1100).ptr;
+    std::string digits(buffer.data(), end);
+    const std::size_t dot = digits.find('.');
+    std::string kept = digits.substr(0, dot) + digits.substr(dot + 1, static_cast<std::size_t>(decimals));
+    if (digits[dot + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0)
+            kept.insert(0, "1");
+        else
+            ++kept[i - 1];
+    }
+    const std::size_t wholeDigits = kept.size() - static_cast<std::size_t>(decimals);
+    std::string text = kept.substr(0, wholeDigits);
+    if (decimals > 0) text += "." + kept.substr(wholeDigits);
+    const bool zero = kept.find_first_not_of('0') == std::string::npos;
+    return (std::signbit(value) && !zero ? "-" : "") + text;
+}
+
+TEST_F(SysUtilsLocale, FormatFixedMatchesTheExactExpansion) {
+    std::mt19937_64 random(13);
+    std::vector<double> values;
+    // Near the halves of the decimals the display formats keep, on both
+    // sides, and exactly on them.
+    for (int k = 0; k < 2000; ++k) {
+        values.push_back((k + 0.5) / 1000.0);
+        values.push_back(-(k + 0.5) / 10.0);
+        values.push_back(std::nextafter((k + 0.5) / 100.0, 0.0));
+        values.push_back(std::nextafter((k + 0.5) / 100.0, 1e9));
+        values.push_back(k + 0.5);
+    }
+    // Across the magnitudes, up to where the short road gives way.
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-12, 17);
+    for (int k = 0; k < 20000; ++k) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    values.insert(values.end(), {999999999999999.9, 999999999999999.5, 1e15, -1e15, 0.0005, -0.0004999, 0.0, -0.0});
+    for (double v : values) {
+        for (int decimals : {0, 1, 2, 3, 7, 18}) {
+            const String format = "%." + std::to_string(decimals) + "f";
+            ASSERT_EQ(Format(format, {v}), ExactFixed(v, decimals)) << format << " of " << v;
+        }
+    }
 }
 
 TEST_F(SysUtilsLocale, FormatDisplayFormats) {
