@@ -332,6 +332,10 @@ void TCanvasEngine::DrawGlyphDirect(const TRect& clip, const QRawFont& face, std
     // Only glyphs too large to render off-screen come here, drawn by Qt
     // from their outlines straight into the clipped target.
     QPainter painter(FTarget);
+    // The glyph's place and the clip are in the image's own pixels, where
+    // Qt would take them as logical pixels of an image with a ratio.
+    const qreal ratio = FTarget->devicePixelRatio();
+    if (ratio != 1.0) painter.scale(1.0 / ratio, 1.0 / ratio);
     painter.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
     painter.setPen(QColor::fromRgba(pixel));
     QGlyphRun run;

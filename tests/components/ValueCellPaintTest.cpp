@@ -887,8 +887,13 @@ TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) 
     item.Average = 80;
     for (int i = 0; i < HistoryLength; ++i) item.History[static_cast<std::size_t>(i)] = (i % 2 ? 150 : 30) + 2.0 * i;
     const int w = 200, h = 120;
-    TValueCell* cell = Paint(w, h, item);
-    const QImage one = cell->Surface().copy();
+    TValueCell* cell = nullptr;
+    QImage one;
+    {
+        const ForcedPixelRatio single(1.0);
+        cell = Paint(w, h, item);
+        one = cell->Surface().copy();
+    }
     ASSERT_EQ(one.size(), QSize(w, h));
 
     const ForcedPixelRatio forced(r);

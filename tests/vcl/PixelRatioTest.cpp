@@ -240,6 +240,42 @@ TEST_P(AtRatio, TextIsMeasuredInLogicalPixelsAndDrawnAtTheDeviceSize) {
     EXPECT_LE(inked.Bottom, box.Bottom);
 }
 
+// Ratios at which the logical font size, place and bitmap size below are
+// whole numbers.
+class AtExactRatio : public ::testing::TestWithParam<double> {};
+
+INSTANTIATE_TEST_SUITE_P(Ratios, AtExactRatio, ::testing::Values(1.25, 1.5, 2.0, 3.0));
+
+TEST_P(AtExactRatio, GlyphsTooLargeToCacheLandAtTheirDevicePlace) {
+    const double r = GetParam();
+    // The same device font at the same device place: at ratio 1 a font of
+    // 6000 pixels, at the ratio one of 6000 / r logical pixels; both too
+    // large for the glyph cache, drawn from their outlines.
+    auto draw = [](TBitmap& b, double ratio) {
+        const auto logical = [ratio](int device) { return static_cast<int>(std::lround(device / ratio)); };
+        Prepare(b, ratio, logical(90), logical(90));
+        TCanvas& c = b.Canvas();
+        c.Font().SetName("DejaVu Sans");
+        c.Font().SetHeight(-logical(6000));
+        c.Font().SetColor(kInk);
+        c.Brush().SetStyle(bsClear);
+        // A full block, whose top left corner lies in the bitmap.
+        c.TextOut(logical(60), logical(30), "\xE2\x96\x88");
+    };
+    TBitmap one, at;
+    draw(one, 1.0);
+    draw(at, r);
+    const QImage& a = one.Image();
+    const QImage& d = at.Image();
+    ASSERT_EQ(a.size(), d.size());
+    const TRect ink = InkBounds(a);
+    ASSERT_LT(ink.Left, ink.Right) << "the test's glyph misses the bitmap";
+    int differ = 0;
+    for (int j = 0; j < a.height(); ++j)
+        for (int i = 0; i < a.width(); ++i) differ += At(a, i, j) != At(d, i, j);
+    EXPECT_EQ(differ, 0);
+}
+
 class AtWholeRatio : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Ratios, AtWholeRatio, ::testing::Values(2, 3));
