@@ -99,9 +99,18 @@ bool TCanvasEngine::Acquire(raster::Surface& s) {
 
 void TCanvasEngine::FillRect(const TRect& rect, std::uint32_t pixel) {
     FJoinValid = false;
+    if (FScaled) {
+        FillScaled(rect, pixel);
+        return;
+    }
+    FillDevice(rect, pixel);
+}
+
+void TCanvasEngine::FillScaled(const TRect& rect, std::uint32_t pixel) { FillDevice(ToDevice(rect, FRatio), pixel); }
+
+[[gnu::always_inline]] inline void TCanvasEngine::FillDevice(const TRect& rect, std::uint32_t pixel) {
     if (!HasPixels()) return;
-    const TRect r = raster::Intersect(FScaled ? ToDevice(rect, FRatio) : rect,
-                                      Rect(0, 0, FTarget->width(), FTarget->height()));
+    const TRect r = raster::Intersect(rect, Rect(0, 0, FTarget->width(), FTarget->height()));
     if (r.IsEmpty()) return;
     if (FDeferFills) {
         Hold(r, pixel);

@@ -79,7 +79,10 @@ public:
 
 private:
     const text::FontFace* Lookup(const TFont& font, Integer size, std::shared_ptr<const text::FontFace>& held);
-    void ScaledLine(const raster::Surface& s, TPoint from, TPoint to, int width, std::uint32_t pixel, bool join);
+    void FillDevice(const TRect& rect, std::uint32_t pixel);
+    [[gnu::noinline]] void FillScaled(const TRect& rect, std::uint32_t pixel);
+    [[gnu::noinline]] void ScaledLine(const raster::Surface& s, TPoint from, TPoint to, int width, std::uint32_t pixel,
+                                      bool join);
     void PaintText(const raster::Surface& s, const TRect& box, const text::FontFace& face,
                    const text::ShapedText& shaped, std::int64_t x, std::int64_t y, unsigned style,
                    std::uint32_t pixel);

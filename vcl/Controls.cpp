@@ -919,8 +919,8 @@ std::uint64_t TCustomControl::SurfaceVersion() {
 void TCustomControl::EnsureSurface(bool fill) {
     const TRect client = ClientRect();
     const double ratio = PixelRatio();
+    if (FSurfaceSize.cx == client.Right && FSurfaceSize.cy == client.Bottom && FCanvas->PixelRatio() == ratio) return;
     const Integer width = ToDevice(client.Right, ratio), height = ToDevice(client.Bottom, ratio);
-    if (FSurface->width() == width && FSurface->height() == height && FCanvas->PixelRatio() == ratio) return;
     FCanvas->SetTarget(nullptr);
     FCanvas->SetPixelRatio(ratio);
     if (width > 0 && height > 0) {
@@ -930,7 +930,7 @@ void TCustomControl::EnsureSurface(bool fill) {
     } else {
         *FSurface = QImage();
     }
-    FSurfaceSize = FSurface->isNull() ? TSize{} : TSize{client.Right, client.Bottom};
+    FSurfaceSize = TSize{client.Right, client.Bottom};
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     FSurfaceValid = false;
     ++FSurfaceVersion;

@@ -446,7 +446,8 @@ private:
     // Makes a surface let go again, by Paint.
     void RestoreSurface();
     std::unique_ptr<QImage> FSurface;
-    // The surface's size in logical pixels (none while there is no surface).
+    // The client size the surface was made for, in logical pixels (none
+    // while a surface let go is away).
     TSize FSurfaceSize;
     std::unique_ptr<TCanvas> FCanvas;
     bool FSurfaceValid = false;
