@@ -10,8 +10,8 @@
 //   --platform=NAME   the Qt platform (offscreen unless given; xcb needs a
 //                     display, as under Xvfb)
 //   --dpr=2           a device pixel ratio of 2 (QT_SCALE_FACTOR): the
-//                     canvas composes in logical pixels, and Qt scales the
-//                     copy into the backing store
+//                     canvas draws in device pixels, copied one to one
+//                     into the backing store
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>

@@ -183,9 +183,11 @@ TValueFit FitValue(TCanvas& canvas, TNumberTexts& texts, const TRect& A, const T
     return fit;
 }
 
-// The off-screen bitmap: the client area's size, filled with the cell's
-// colour.
-void PrepareBitmap(TBitmap& bitmap, const TRect& client, TColor color) {
+// The off-screen bitmap: the client area's size at the cell's pixel ratio
+// (so that text and lines are drawn at the screen's resolution), filled
+// with the cell's colour.
+void PrepareBitmap(TBitmap& bitmap, const TRect& client, double pixelRatio, TColor color) {
+    bitmap.SetPixelRatio(pixelRatio);
     bitmap.SetWidth(client.Right);
     bitmap.SetHeight(client.Bottom);
     TCanvas& canvas = bitmap.Canvas();
@@ -476,7 +478,7 @@ void TValueCell::Paint() {
 
     // The off-screen bitmap, in the cell's colour.
     const auto bitmap = std::make_unique<TBitmap>();
-    PrepareBitmap(*bitmap, client, color);
+    PrepareBitmap(*bitmap, client, PixelRatio(), color);
     TCanvas& canvas = bitmap->Canvas();
 
     // The digit height and the frame.

@@ -26,6 +26,10 @@ public:
 
     void SetTarget(QImage* image);
     QImage* Target() const { return FTarget; }
+    // Device pixels per logical pixel (normalized by the canvas): every
+    // coordinate given to the engine is logical, and the image is in device
+    // pixels. Held fills are in device pixels.
+    void SetPixelRatio(double ratio);
 
     // Fills may be held back until something else draws or the image is
     // read, so that the part of a fill that later fills cover is never
@@ -51,9 +55,12 @@ public:
     // The pen path ends here: the next segment starts a new one.
     void BreakPath() { FJoinValid = false; }
 
-    // The font the canvas draws `font` with; nullptr when it draws nothing
-    // (size 0 or less, no application object).
+    // The font the canvas measures `font` with, at its logical size;
+    // nullptr when it draws nothing (size 0 or less, no application object).
     const text::FontFace* Face(const TFont& font);
+    // The font it draws `font` with: the same at ratio 1, else the font at
+    // its device size.
+    const text::FontFace* DeviceFace(const TFont& font);
     TSize Measure(const String& text, const TFont& font);
     // The height of a line of text in the font (0 when it draws nothing).
     Integer LineHeight(const TFont& font);
@@ -71,6 +78,14 @@ public:
     TColor Pixel(Integer x, Integer y);
 
 private:
+    const text::FontFace* Lookup(const TFont& font, Integer size, std::shared_ptr<const text::FontFace>& held);
+    void FillDevice(const TRect& rect, std::uint32_t pixel);
+    [[gnu::noinline]] void FillScaled(const TRect& rect, std::uint32_t pixel);
+    [[gnu::noinline]] void ScaledLine(const raster::Surface& s, TPoint from, TPoint to, int width, std::uint32_t pixel,
+                                      bool join);
+    void PaintText(const raster::Surface& s, const TRect& box, const text::FontFace& face,
+                   const text::ShapedText& shaped, std::int64_t x, std::int64_t y, unsigned style,
+                   std::uint32_t pixel);
     bool Acquire(raster::Surface& surface);
     bool HasPixels() const;
     void Hold(const TRect& rect, std::uint32_t pixel);
@@ -86,8 +101,12 @@ private:
     std::vector<HeldFill> FHeld;
     std::vector<HeldFill> FPieces;
     bool FDeferFills = false;
-    // The font this canvas draws with now.
+    // The font this canvas measures with now, and the one it draws with
+    // at a ratio other than 1.
     std::shared_ptr<const text::FontFace> FFace;
+    std::shared_ptr<const text::FontFace> FDeviceFace;
+    double FRatio = 1.0;
+    bool FScaled = false;
 
     bool FJoinValid = false;
     TPoint FJoinAt;

@@ -206,6 +206,17 @@ void TControl::ApplyGeometry() {
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
+double TControl::FForcedPixelRatio = 0;
+
+void ForcePixelRatio(double ratio) { TControl::FForcedPixelRatio = ratio > 0 ? NormalizePixelRatio(ratio) : 0; }
+
+// Asking the widget takes a walk to its window and screen; the answer is
+// kept until the widget's events say it may have changed.
+double TControl::AskPixelRatio() const {
+    FPixelRatio = NormalizePixelRatio(FWidget ? FWidget->devicePixelRatioF() : 1.0);
+    return FPixelRatio;
+}
+
 TPoint TControl::ScreenToClient(TPoint screen) const {
     if (!FWidget) return screen;
     const QPoint local = FWidget->mapFromGlobal(QPoint(screen.X, screen.Y));
@@ -491,6 +502,11 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
     TPlatformScope scope;
     bool consumed = false;
     PlatformCall([&] {
+        // Shown, moved to another window or to another screen, the widget
+        // may have another pixel ratio: it is asked again when next needed.
+        if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show ||
+            event->type() == QEvent::ParentChange)
+            FPixelRatio = 0;
         switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
@@ -850,7 +866,7 @@ TCustomControl::TCustomControl(TComponent* owner)
         // Inside the paint event the surface is shown as it is drawn.
         if (!Widget() || FInPaintEvent) return;
         const TPoint origin = ClientOrigin();
-        Widget()->update(origin.X, origin.Y, FSurface->width(), FSurface->height());
+        Widget()->update(origin.X, origin.Y, FSurfaceSize.cx, FSurfaceSize.cy);
     };
 }
 
@@ -903,14 +919,19 @@ std::uint64_t TCustomControl::SurfaceVersion() {
 
 void TCustomControl::EnsureSurface(bool fill) {
     const TRect client = ClientRect();
-    if (FSurface->width() == client.Right && FSurface->height() == client.Bottom) return;
+    const double ratio = PixelRatio();
+    if (FSurfaceSize.cx == client.Right && FSurfaceSize.cy == client.Bottom && FCanvas->PixelRatio() == ratio) return;
+    const Integer width = ToDevice(client.Right, ratio), height = ToDevice(client.Bottom, ratio);
     FCanvas->SetTarget(nullptr);
-    if (client.Right > 0 && client.Bottom > 0) {
-        *FSurface = pixels::NewImage(client.Right, client.Bottom);
+    FCanvas->SetPixelRatio(ratio);
+    if (width > 0 && height > 0) {
+        *FSurface = pixels::NewImage(width, height);
+        if (!FSurface->isNull() && ratio != 1.0) FSurface->setDevicePixelRatio(ratio);
         if (fill) FSurface->fill(ToQColor(Color()));
     } else {
         *FSurface = QImage();
     }
+    FSurfaceSize = TSize{client.Right, client.Bottom};
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     FSurfaceValid = false;
     ++FSurfaceVersion;
@@ -939,7 +960,7 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     FCanvas->SetTarget(nullptr);
     QPainter painter(Widget());
     const TPoint origin = ClientOrigin();
-    const QRect client(origin.X, origin.Y, FSurface->width(), FSurface->height());
+    const QRect client(origin.X, origin.Y, FSurfaceSize.cx, FSurfaceSize.cy);
     // The non-client border shows the control's colour, where the platform
     // asks for it (not after a drawing, which touches the client area only).
     const QRegion& asked = static_cast<QPaintEvent*>(event)->region();
@@ -950,11 +971,12 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     }
     if (!FSurface->isNull()) painter.drawImage(origin.X, origin.Y, *FSurface);
     if (FocusFrame())
-        PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, FSurface->width(), FSurface->height()), Color());
+        PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, FSurfaceSize.cx, FSurfaceSize.cy), Color());
     painter.end();
     if (!FKeepSurface && FSurfaceWhole && FSurfaceValid && !FSurface->isNull()) {
         // Shown: the backing store holds the picture now.
         *FSurface = QImage();
+        FSurfaceSize = TSize{};
         FSurfaceReleased = true;
         return true;
     }

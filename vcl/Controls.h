@@ -59,6 +59,12 @@ class TWinControl;
 class TPopupMenu;
 struct TAccessibleInfo;
 
+// Makes every control report `ratio` device pixels per logical pixel in
+// place of its screen's, so that pictures can be drawn at any ratio without
+// such a screen (tests do); 0 gives every control its screen's ratio again.
+// Controls take a new ratio at their next paint.
+void ForcePixelRatio(double ratio);
+
 class TControl : public TComponent {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -97,6 +103,14 @@ public:
     Integer ClientHeight() const { return ClientRect().Bottom; }
     // The client area's origin within the outer bounds.
     virtual TPoint ClientOrigin() const { return Point(0, 0); }
+    // Device pixels per logical pixel where the control is shown: its
+    // screen's, or the one ForcePixelRatio forces (normalized as
+    // NormalizePixelRatio says). A picture drawn for the control, such as a
+    // paint's off-screen bitmap, is made at this ratio.
+    double PixelRatio() const {
+        if (FForcedPixelRatio > 0) return FForcedPixelRatio;
+        return FPixelRatio != 0 ? FPixelRatio : AskPixelRatio();
+    }
     TPoint ScreenToClient(TPoint screen) const;
     TPoint ClientToScreen(TPoint client) const;
 
@@ -232,6 +246,11 @@ private:
     void UpdateToolTip();
 
     QWidget* FWidget = nullptr;
+    // The widget's pixel ratio as last asked; 0 until asked again.
+    double AskPixelRatio() const;
+    mutable double FPixelRatio = 0;
+    static double FForcedPixelRatio;
+    friend void ForcePixelRatio(double ratio);
     TWinControl* FParent = nullptr;
     Integer FLeft = 0;
     Integer FTop = 0;
@@ -379,7 +398,9 @@ private:
 };
 
 // A windowed control with a canvas: it paints into a surface the size of
-// its client area, and its widget shows that surface. Paint may be called at
+// its client area, in device pixels at the control's PixelRatio (the canvas
+// takes logical coordinates), and its widget shows that surface, one device
+// pixel to one pixel of the window's backing store. Paint may be called at
 // any time; the surface reaches the screen at the widget's next paint event.
 class TCustomControl : public TWinControl {
     Q_OBJECT
@@ -405,8 +426,8 @@ public:
     void SetKeepSurface(bool keep) { FKeepSurface = keep; }
     bool KeepSurface() const { return FKeepSurface; }
 
-    // The pixels the control shows in its client area (for tests and the
-    // vcl layer); a surface let go is made again first.
+    // The pixels the control shows in its client area, in device pixels
+    // (for tests and the vcl layer); a surface let go is made again first.
     const QImage& Surface();
 
     // Changes with everything that may change the surface's picture: every
@@ -425,6 +446,9 @@ private:
     // Makes a surface let go again, by Paint.
     void RestoreSurface();
     std::unique_ptr<QImage> FSurface;
+    // The client size the surface was made for, in logical pixels (none
+    // while a surface let go is away).
+    TSize FSurfaceSize;
     std::unique_ptr<TCanvas> FCanvas;
     bool FSurfaceValid = false;
     bool FKeepSurface = true;

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,14 @@ constexpr int kScreenDpi = 96;
 constexpr int kPointsPerInch = 72;
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Device pixels
+
+Integer ScaleEdge(Integer x, double ratio) {
+    const double d = std::floor(double(x) * ratio + 0.5);
+    return static_cast<Integer>(std::clamp<double>(d, INT32_MIN, INT32_MAX));
+}
 
 // ---------------------------------------------------------------------------
 // TFont
@@ -154,6 +163,11 @@ void TCanvas::SetTarget(QImage* image) {
     FEngine->SetTarget(image);
 }
 
+void TCanvas::SetPixelRatio(double ratio) {
+    FPixelRatio = NormalizePixelRatio(ratio);
+    FEngine->SetPixelRatio(FPixelRatio);
+}
+
 void TCanvas::Changed() {
     if (OnChange) OnChange();
 }
@@ -243,39 +257,57 @@ TBitmap::~TBitmap() {
 
 Integer TBitmap::Width() const { return FWidth; }
 Integer TBitmap::Height() const { return FHeight; }
-void TBitmap::SetWidth(Integer width) { Resize(width, FHeight); }
-void TBitmap::SetHeight(Integer height) { Resize(FWidth, height); }
+void TBitmap::SetWidth(Integer width) { Resize(width, FHeight, FPixelRatio); }
+void TBitmap::SetHeight(Integer height) { Resize(FWidth, height, FPixelRatio); }
+void TBitmap::SetPixelRatio(double ratio) { Resize(FWidth, FHeight, NormalizePixelRatio(ratio)); }
 
 const QImage& TBitmap::Image() const {
     FCanvas->Engine().Materialize();
     return *FImage;
 }
 
-void TBitmap::Resize(Integer width, Integer height) {
+void TBitmap::Resize(Integer width, Integer height, double ratio) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == FWidth && height == FHeight) return;
+    if (width == FWidth && height == FHeight && ratio == FPixelRatio) return;
     TCanvasEngine& engine = FCanvas->Engine();
     // The old picture survives in the part both sizes share; unless it is
-    // still the untouched white of a new bitmap, it is copied over.
+    // still the untouched white of a new bitmap, it is copied over (scaled,
+    // when the ratio changed).
     engine.Materialize();
     const bool keep = !FImage->isNull();
     QImage old;
     if (keep) old = *FImage;
+    const double oldRatio = FPixelRatio;
+    const Integer oldWidth = FWidth, oldHeight = FHeight;
     FCanvas->SetTarget(nullptr);
     FWidth = width;
     FHeight = height;
-    *FImage = pixels::NewImage(width, height);
+    if (ratio != FPixelRatio) {
+        FPixelRatio = ratio;
+        FCanvas->SetPixelRatio(ratio);
+    }
+    *FImage = pixels::NewImage(ToDevice(width, ratio), ToDevice(height, ratio));
     if (FImage->isNull()) return;
+    if (ratio != 1.0) FImage->setDevicePixelRatio(ratio);
     FCanvas->SetTarget(FImage.get());
     if (!keep) {
         engine.SetPendingFill(ColorToPixel(clWhite));
         return;
     }
     FImage->fill(0xFFFFFFFFu);
-    const int w = std::min(old.width(), width), h = std::min(old.height(), height);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(FImage->scanLine(y), old.constScanLine(y), static_cast<std::size_t>(w) * 4);
+    if (ratio == oldRatio) {
+        const int w = std::min(old.width(), FImage->width()), h = std::min(old.height(), FImage->height());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(FImage->scanLine(y), old.constScanLine(y), static_cast<std::size_t>(w) * 4);
+        return;
+    }
+    const TRect shared = Rect(0, 0, std::min(oldWidth, width), std::min(oldHeight, height));
+    const auto surfaceOf = [](QImage& image) {
+        return raster::Surface{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+                               image.bytesPerLine() / 4};
+    };
+    raster::CopyPixels(surfaceOf(*FImage), ToDevice(shared, ratio), surfaceOf(old), ToDevice(shared, oldRatio));
 }
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // Graphics: colours, fonts, pens, brushes, the canvas and bitmaps.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -201,11 +202,44 @@ private:
 
 class TCanvasEngine;
 
+// Device pixels per logical pixel: what a canvas draws at, and what a
+// bitmap or a control's surface holds. A ratio that is not a finite number
+// above zero counts as 1; ratios above kMostPixelRatio count as that.
+constexpr double kMostPixelRatio = 8.0;
+inline double NormalizePixelRatio(double ratio) {
+    if (!(ratio > 0) || std::isinf(ratio)) return 1.0;
+    return ratio < kMostPixelRatio ? ratio : kMostPixelRatio;
+}
+
+// The device edge of a logical edge at a ratio: round(x * ratio), a half
+// rounding up (floor(x * ratio + 0.5)). Every logical edge maps to one
+// device edge, so two fills that meet at an edge in logical pixels meet at
+// one device edge too, with no gap and no overlap, at any ratio, fractional
+// ones (1.25, 1.5, 1.75) included. At ratio 1 it is the edge itself.
+Integer ScaleEdge(Integer x, double ratio);
+inline Integer ToDevice(Integer x, double ratio) { return ratio == 1.0 ? x : ScaleEdge(x, ratio); }
+// The rectangle whose device edges are those of the logical edges.
+inline TRect ToDevice(const TRect& r, double ratio) {
+    if (ratio == 1.0) return r;
+    return TRect{ScaleEdge(r.Left, ratio), ScaleEdge(r.Top, ratio), ScaleEdge(r.Right, ratio), ScaleEdge(r.Bottom, ratio)};
+}
+
 // Draws into a 32-bit image with the GDI's semantics: exclusive right and
 // bottom edges, FrameRect one pixel inside the rectangle, LineTo excluding
 // its end point, no antialiasing on lines and fills, a pen of width w
 // covering the w pixels from x - w div 2 across an axis-aligned line, and
 // the top of the text cell at the y given to TextOut and TextRect.
+//
+// Coordinates are logical pixels; the image is in device pixels, PixelRatio
+// of them to a logical pixel. A fill, a frame or an axis-aligned line covers
+// exactly the device rectangle whose edges ToDevice gives for its logical
+// edges. Text is drawn in the font at its device size, from the device
+// position of its logical one; it is measured (TextExtent, TextWidth,
+// TextHeight) in logical pixels, at the font's logical size, so the layout
+// of a picture is the same at every ratio. A diagonal line is drawn at the
+// device resolution, its pen round(width * ratio) device pixels wide, along
+// the scaled centre line of the logical line. At ratio 1 every pixel is what
+// the rules above give without a ratio.
 class TCanvas : public TPersistent {
 public:
     TCanvas();
@@ -230,7 +264,10 @@ public:
     Integer TextHeight(const String& text);
     // Copies source's pixels in sourceRect onto dest in this canvas.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
-    // Reads one pixel as a TColor ($00BBGGRR); -1 outside the image.
+    // Reads one pixel as a TColor ($00BBGGRR); -1 outside the image. The
+    // pixel is the device pixel at the logical pixel's device position
+    // (ToDevice of x and y): the top-left one of those that the logical
+    // pixel covers.
     TColor Pixel(Integer x, Integer y) const;
 
     // The canvas as a device context for the Windows calls.
@@ -241,6 +278,10 @@ public:
     // surface) whenever the image is replaced.
     void SetTarget(QImage* image);
     QImage* Target() const { return FTarget; }
+    // Device pixels per logical pixel of the target; set with the target by
+    // its owner (normalized as NormalizePixelRatio says).
+    double PixelRatio() const { return FPixelRatio; }
+    void SetPixelRatio(double ratio);
 
     // Called after every drawing operation (a control uses it to show its
     // surface at the next paint event).
@@ -256,11 +297,15 @@ private:
     TBrush FBrush;
     TPoint FPenPos;
     QImage* FTarget = nullptr;
+    double FPixelRatio = 1.0;
     std::unique_ptr<TCanvasEngine> FEngine;
 };
 
 // An off-screen picture with a canvas. A new bitmap is empty; setting Width
-// and Height allocates its pixels (white).
+// and Height allocates its pixels (white). Width and Height are logical
+// pixels; the image holds ToDevice(Width) x ToDevice(Height) device pixels
+// at the bitmap's PixelRatio (1 unless set), and its canvas draws at that
+// ratio.
 class TBitmap : public TPersistent {
 public:
     TBitmap();
@@ -270,14 +315,19 @@ public:
     Integer Height() const;
     void SetWidth(Integer width);
     void SetHeight(Integer height);
+    // A new ratio makes the image again at its new device size, with the
+    // old picture scaled onto it.
+    double PixelRatio() const { return FPixelRatio; }
+    void SetPixelRatio(double ratio);
     TCanvas& Canvas() { return *FCanvas; }
     const QImage& Image() const;
 
 private:
-    void Resize(Integer width, Integer height);
+    void Resize(Integer width, Integer height, double ratio);
     // The size as set; the image has pixels only when both are positive.
     Integer FWidth = 0;
     Integer FHeight = 0;
+    double FPixelRatio = 1.0;
     std::unique_ptr<QImage> FImage;
     std::unique_ptr<TCanvas> FCanvas;
 };

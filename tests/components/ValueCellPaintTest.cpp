@@ -859,5 +859,101 @@ TEST_F(CellPaint, TinyCells) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// At device pixel ratios other than 1
+
+// Every control draws at the ratio while it lives.
+struct ForcedPixelRatio {
+    explicit ForcedPixelRatio(double ratio) { ForcePixelRatio(ratio); }
+    ~ForcedPixelRatio() { ForcePixelRatio(0); }
+    ForcedPixelRatio(const ForcedPixelRatio&) = delete;
+    ForcedPixelRatio& operator=(const ForcedPixelRatio&) = delete;
+};
+
+QRgb Rgb(TColor c) { return ColorToPixel(c) & 0xFFFFFFu; }
+
+// How many pixels differ from the pixel at the top left of their n x n
+// block (0 for a picture copied from one n times smaller).
+int BlockDifferences(const QImage& image, int n) {
+    int differ = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differ += (image.pixel(x, y) & 0xFFFFFFu) != (image.pixel(x - x % n, y - y % n) & 0xFFFFFFu);
+    return differ;
+}
+
+class CellPaintAtRatio : public CellPaint, public ::testing::WithParamInterface<double> {};
+
+INSTANTIATE_TEST_SUITE_P(Ratios, CellPaintAtRatio, ::testing::Values(1.0, 1.5, 2.0, 3.0));
+
+TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) {
+    const double r = GetParam();
+    TValueItem item = WorkedExample();
+    // The graph across the whole bar, under the value.
+    item.Options = {voBar, voBarGrid, voBarAvg, voHistory, voHistoryGrid, voHistoryAvg, voMinMax};
+    item.Caption = "Load";
+    item.Average = 80;
+    for (int i = 0; i < HistoryLength; ++i) item.History[static_cast<std::size_t>(i)] = (i % 2 ? 150 : 30) + 2.0 * i;
+    const int w = 200, h = 120;
+    TValueCell* cell = nullptr;
+    QImage one;
+    {
+        const ForcedPixelRatio single(1.0);
+        cell = Paint(w, h, item);
+        one = cell->Surface().copy();
+    }
+    ASSERT_EQ(one.size(), QSize(w, h));
+
+    const ForcedPixelRatio forced(r);
+    cell->Paint();
+    const QImage& scaled = cell->Surface();
+    ASSERT_EQ(scaled.size(), QSize(ToDevice(w, r), ToDevice(h, r)));
+    EXPECT_EQ(scaled.devicePixelRatio(), r);
+
+    // Text and the graph at 1x: every pixel in none of the colours of the
+    // frame, the bar, the grids and the average marks, with two pixels
+    // around it for the hinting of the larger font.
+    const std::set<QRgb> geometry{Rgb(kCell),    Rgb(kHighlight), Rgb(kShadow),  Rgb(kWindowFrame),
+                                  Rgb(kBarLeft), Rgb(kBarRight),  Rgb(kBarGrid), Rgb(kBarAvg),
+                                  Rgb(kHistoryGrid), Rgb(kHistoryAvg)};
+    std::vector<char> ink(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!geometry.count(one.pixel(x, y) & 0xFFFFFFu))
+                for (int j = std::max(0, y - 2); j <= std::min(h - 1, y + 2); ++j)
+                    for (int i = std::max(0, x - 2); i <= std::min(w - 1, x + 2); ++i)
+                        ink[static_cast<std::size_t>(j * w + i)] = 1;
+    // The logical pixel that holds each device column and row.
+    auto logical = [r](int length, int device) {
+        std::vector<int> of(static_cast<std::size_t>(device));
+        for (int x = 0, d = 0; x < length; ++x)
+            for (; d < ToDevice(x + 1, r) && d < device; ++d) of[static_cast<std::size_t>(d)] = x;
+        return of;
+    };
+    const std::vector<int> xs = logical(w, scaled.width()), ys = logical(h, scaled.height());
+    int checked = 0, differ = 0, inkDiffer = 0;
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x) {
+            const int lx = xs[static_cast<std::size_t>(x)], ly = ys[static_cast<std::size_t>(y)];
+            const bool same = (scaled.pixel(x, y) & 0xFFFFFFu) == (one.pixel(lx, ly) & 0xFFFFFFu);
+            if (ink[static_cast<std::size_t>(ly * w + lx)]) {
+                inkDiffer += !same;
+            } else {
+                ++checked;
+                differ += !same;
+            }
+        }
+    EXPECT_GT(checked, scaled.width() * scaled.height() / 3);
+    EXPECT_EQ(differ, 0) << "pixels of the frame, the bar, the grids and the marks off their scaled place";
+    if (r == 1.0) {
+        EXPECT_TRUE(scaled == one);
+    } else if (r == std::floor(r)) {
+        // Drawn at full resolution: far from a copy of the 1x picture in
+        // blocks of r x r.
+        EXPECT_GT(BlockDifferences(scaled, static_cast<int>(r)), 1000);
+        EXPECT_GT(inkDiffer, 1000);
+    }
+}
+
 }  // namespace
 }  // namespace corvane_test

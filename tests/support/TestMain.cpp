@@ -3,7 +3,9 @@
 // screen and client coordinates map exactly. CORVANE_TEST_FONT_DPI gives
 // the screen another font resolution (with one pixel per pixel, as a
 // desktop whose font dpi is set higher than 96 has), for the tests that
-// check how forms scale.
+// check how forms scale. CORVANE_TEST_SCALE_FACTOR gives the program Qt's
+// scale factor (QT_SCALE_FACTOR), for the tests of drawing in device
+// pixels on a screen of that device pixel ratio.
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -82,7 +84,10 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     unsetenv("QT_QPA_PLATFORMTHEME");
     unsetenv("QT_FONT_DPI");
-    unsetenv("QT_SCALE_FACTOR");
+    if (const char* scale = std::getenv("CORVANE_TEST_SCALE_FACTOR"); scale && *scale)
+        setenv("QT_SCALE_FACTOR", scale, 1);
+    else
+        unsetenv("QT_SCALE_FACTOR");
     // A higher font resolution stays a font resolution: Qt would otherwise
     // turn it into a device pixel ratio of 1.5. CORVANE_TEST_SCALE_ROUNDING
     // (PassThrough) asks for Qt's own way instead.
