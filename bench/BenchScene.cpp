@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace corvane_bench {
 
@@ -31,8 +31,8 @@ TValueItem BusyItem(Integer id, double phase, const String& format) {
     double sum = 0;
     for (double v : item.History) sum += v;
     item.Average = sum / HistoryLength;
-    item.Options = TValueOptions{voBar,         voBarGrid,    voBarAvg,      voHistory,
-                                 voHistoryGrid, voHistoryAvg, voHistoryLeft, voMinMax};
+    item.Options =
+        TValueOptions{voBar, voBarGrid, voBarAvg, voHistory, voHistoryGrid, voHistoryAvg, voHistoryLeft, voMinMax};
     return item;
 }
 

@@ -12,13 +12,13 @@
 //   --dpr=2           a device pixel ratio of 2 (QT_SCALE_FACTOR): the
 //                     canvas draws in device pixels, copied one to one
 //                     into the backing store
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
@@ -56,7 +56,8 @@ bool Usable(benchmark::State& state, const Scene& scene) {
 // Checks after a run that every sample reached the cell's paint event and
 // the backing store shows the cell's last picture.
 void CheckDelivered(benchmark::State& state, const Scene& scene, long paintEvents, long wanted) {
-    if (paintEvents < wanted) state.SkipWithError("a sample did not reach the widget's paint event");
+    if (paintEvents < wanted)
+        state.SkipWithError("a sample did not reach the widget's paint event");
     else if (!scene.BackingStoreShows(scene.Cell()) && qApp->devicePixelRatio() == 1.0)
         state.SkipWithError("the backing store does not show the cell's picture");
     state.counters["paint_events"] = benchmark::Counter(double(paintEvents) / double(state.iterations()));
@@ -71,7 +72,10 @@ void CheckDelivered(benchmark::State& state, const Scene& scene, long paintEvent
 // no memory freed by other benchmarks is counted as reused.
 void ResidentPerCell(benchmark::State& state) {
     for (auto _ : state) {
-        { Scene warm(1, 1, 200, 120, true); warm.Sample(50); }
+        {
+            Scene warm(1, 1, 200, 120, true);
+            warm.Sample(50);
+        }
         malloc_trim(0);
         const long before = ResidentBytes();
         Scene scene(8, 8, 200, 120, state.range(0) != 0);
@@ -93,7 +97,13 @@ void ResidentPerCell(benchmark::State& state) {
         state.counters["backing_store_kB_per_cell"] = double(scene.BackingStoreBytes()) / 1024.0 / cells;
     }
 }
-BENCHMARK(ResidentPerCell)->ArgName("one_item")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResidentPerCell)
+    ->ArgName("one_item")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One cell, a new sample each time: SetData to the pixels in the backing
 // store.
@@ -285,7 +295,7 @@ int main(int argc, char** argv) {
         QFile f(config);
         if (f.open(QIODevice::WriteOnly))
             f.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen0", "x": 0, "y": 0, )"
-                R"("width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+                    R"("width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
         f.close();
         platform += ":configfile=" + config.toStdString();
     }

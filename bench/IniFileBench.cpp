@@ -3,8 +3,8 @@
 // took 20 s), and so must reading a file of that size.
 //
 //   corvane_ini_bench [benchmark options]
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>

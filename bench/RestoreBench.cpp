@@ -9,9 +9,9 @@
 // shown it, SaveCells saves one. Only the restore (or the free, or the
 // save) is timed: making the window, the area and the settings file is not.
 // shown_ms is what the event loop takes afterwards to show the new cells.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -138,9 +138,16 @@ void RestoreRows(benchmark::State& state) { Run(state, static_cast<int>(state.ra
 void FreeCells(benchmark::State& state) { Run(state, 1, static_cast<int>(state.range(0)), true); }
 void FreeRows(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), 10, true); }
 
-BENCHMARK(RestoreCells)->ArgName("cells")->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RestoreCells)
+    ->ArgName("cells")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RestoreRows)->ArgName("rows")->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FreeCells)->ArgName("cells")->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FreeCells)->ArgName("cells")->Arg(1000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(SaveCells)->ArgName("cells")->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FreeRows)->ArgName("rows")->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMillisecond);
 

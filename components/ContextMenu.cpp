@@ -20,8 +20,7 @@ enum MenuEntry {
 constexpr Integer SeparatorTag = -2;
 constexpr Integer EmptyCellTag = -1;
 
-TMenuItem* NewEntry(TComponent* owner, const String& caption, const String& hint, Integer tag,
-                    TNotifyEvent onClick) {
+TMenuItem* NewEntry(TComponent* owner, const String& caption, const String& hint, Integer tag, TNotifyEvent onClick) {
     auto* item = new TMenuItem(owner);
     item->SetCaption(caption);
     item->SetHint(hint);

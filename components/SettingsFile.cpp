@@ -4,8 +4,8 @@
 
 #include "components/LayoutLimits.h"
 #include "components/untCorvane.h"
-#include "vcl/MainThread.h"
 #include "vcl/IniFiles.h"
+#include "vcl/MainThread.h"
 #include "vcl/SysUtils.h"
 
 namespace untCorvane {
@@ -42,8 +42,7 @@ double TakeBound(String& value) {
 // wrong with it; it is still a conversion error, as for any malformed token.
 Integer RowIndexOf(const String& text) {
     const Integer row = StrToInt(text);
-    if (row > MaxRowIndex)
-        throw EConvertError(Format("'%s' is not a valid row index (0 to %d)", {text, MaxRowIndex}));
+    if (row > MaxRowIndex) throw EConvertError(Format("'%s' is not a valid row index (0 to %d)", {text, MaxRowIndex}));
     return row;
 }
 
@@ -92,11 +91,10 @@ void TValueData::SaveOptions() {
         const TValueItem item = GetItem(IndexToID(index));
         const String& fmt = item.DisplayFormat;
         const TValueOptions o = item.Options;
-        const String bits = Format("%d%d%d%d%d%d%d%d",
-                                   {int(o.Contains(voBar)), int(o.Contains(voBarGrid)), int(o.Contains(voBarAvg)),
-                                    int(o.Contains(voHistory)), int(o.Contains(voHistoryGrid)),
-                                    int(o.Contains(voHistoryAvg)), int(o.Contains(voHistoryLeft)),
-                                    int(o.Contains(voMinMax))});
+        const String bits = Format("%d%d%d%d%d%d%d%d", {int(o.Contains(voBar)), int(o.Contains(voBarGrid)),
+                                                        int(o.Contains(voBarAvg)), int(o.Contains(voHistory)),
+                                                        int(o.Contains(voHistoryGrid)), int(o.Contains(voHistoryAvg)),
+                                                        int(o.Contains(voHistoryLeft)), int(o.Contains(voMinMax))});
         ini.WriteString(FIniSection, OptionsKey(item.ID),
                         Trim(Format(fmt, {item.Minimum})) + " " + Trim(Format(fmt, {item.Maximum})) + " " +
                             Trim(Format(fmt, {item.Step})) + " " + bits);

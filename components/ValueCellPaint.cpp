@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "components/untCorvane.h"
-#include "vcl/MainThread.h"
 #include "vcl/Contrast.h"
+#include "vcl/MainThread.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
@@ -110,7 +110,8 @@ void TNumberTexts::TakeBounds(const TValueItem& earlier, const TNumberText& maxi
 // graph's rectangle and the value share.
 class TArialFont {
 public:
-    TArialFont(TCanvas& canvas, Integer size) : FCanvas(canvas), FSize(canvas.Font().Size()), FName(canvas.Font().Name()) {
+    TArialFont(TCanvas& canvas, Integer size)
+        : FCanvas(canvas), FSize(canvas.Font().Size()), FName(canvas.Font().Name()) {
         canvas.Font().SetName("Arial");
         canvas.Font().SetSize(size);
     }
@@ -329,7 +330,8 @@ void DrawLabels(TCanvas& canvas, TNumberTexts& texts, const TRect& A, Integer h)
                 if (const String* s = texts.Average())
                     canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(*s), A.Top + (A.Bottom - A.Top - h) / 2, *s);
             if (room > 2)
-                if (const String* s = texts.Minimum()) canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(*s), A.Bottom - 2 - h, *s);
+                if (const String* s = texts.Minimum())
+                    canvas.TextRect(A, e.cx + 4 - canvas.TextWidth(*s), A.Bottom - 2 - h, *s);
         }
     }
     canvas.Brush().SetStyle(bsSolid);
@@ -408,8 +410,7 @@ bool Same(const TCellPaintRecord& a, const TCellPaintRecord& b) {
            a.Border == b.Border && a.Ctl3D == b.Ctl3D && a.Color == b.Color && a.FontName == b.FontName &&
            a.FontHeight == b.FontHeight && a.FontColor == b.FontColor && a.FontStyle == b.FontStyle &&
            a.FontPitch == b.FontPitch && a.SystemColors == b.SystemColors && a.Palette == b.Palette &&
-           a.DecimalSeparator == b.DecimalSeparator &&
-           (a.Empty || Same(a.Item, b.Item));
+           a.DecimalSeparator == b.DecimalSeparator && (a.Empty || Same(a.Item, b.Item));
 }
 
 TCellPaintRecord RecordOf(TValueCell& cell) {

@@ -159,9 +159,15 @@ bool TValueData::ApplyQueuedCalls() {
     bool repaint = false;
     for (const TQueuedCall& call : calls) {
         switch (call.Kind) {
-            case TQueuedCall::qcSample: repaint = TakeSample(call.ID, call.Value) || repaint; break;
-            case TQueuedCall::qcClear: repaint = ForgetSamples() || repaint; break;
-            case TQueuedCall::qcUpdate: repaint = true; break;
+            case TQueuedCall::qcSample:
+                repaint = TakeSample(call.ID, call.Value) || repaint;
+                break;
+            case TQueuedCall::qcClear:
+                repaint = ForgetSamples() || repaint;
+                break;
+            case TQueuedCall::qcUpdate:
+                repaint = true;
+                break;
         }
     }
     return repaint;

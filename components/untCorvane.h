@@ -181,8 +181,8 @@ private:
 // bar average, history graph, history grid, history average): the one list
 // the settings file, the cell painter and the options dialog go through.
 inline constexpr std::array<TColor TValueData::*, 7> PaletteSlots{
-    &TValueData::FBarLeftColor,      &TValueData::FBarRightColor,    &TValueData::FBarGridColor,
-    &TValueData::FBarAvgColor,       &TValueData::FHistoryGraphColor, &TValueData::FHistoryGridColor,
+    &TValueData::FBarLeftColor,   &TValueData::FBarRightColor,     &TValueData::FBarGridColor,
+    &TValueData::FBarAvgColor,    &TValueData::FHistoryGraphColor, &TValueData::FHistoryGridColor,
     &TValueData::FHistoryAvgColor};
 using TPaletteColors = std::array<TColor, PaletteSlots.size()>;
 

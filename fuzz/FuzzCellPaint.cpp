@@ -3,8 +3,8 @@
 // the extremes made likely), the 25 history entries, the options, the
 // caption and the display format, at any client size from 0 x 0 to
 // 2000 x 2000. A paint runs on every sample, so it must never fail.
-#include <QApplication>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,15 +20,31 @@ namespace {
 
 double AnyDouble(FuzzedDataProvider& in) {
     static const double special[] = {
-        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
-        -std::numeric_limits<double>::max(),      std::numeric_limits<double>::min(),
-        std::numeric_limits<double>::denorm_min(), 0.0, -0.0, 1.0, -1.0, 25.0, 100.0, 200.0, 1e9, -1e9, 1e300,
+        std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        25.0,
+        100.0,
+        200.0,
+        1e9,
+        -1e9,
+        1e300,
     };
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-        case 0: return special[in.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)];
-        case 1: return in.ConsumeIntegralInRange<int>(-1000, 1000);
-        case 2: return in.ConsumeFloatingPointInRange<double>(-1e6, 1e6);
+        case 0:
+            return special[in.ConsumeIntegralInRange<size_t>(0, std::size(special) - 1)];
+        case 1:
+            return in.ConsumeIntegralInRange<int>(-1000, 1000);
+        case 2:
+            return in.ConsumeFloatingPointInRange<double>(-1e6, 1e6);
         default: {
             double raw = 0.0;
             const auto bytes = in.ConsumeBytes<uint8_t>(sizeof raw);

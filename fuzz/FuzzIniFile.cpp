@@ -5,11 +5,11 @@
 // every line it did not touch back byte for byte: the new file is the old
 // one's lines with only the key's line replaced or added (and its section
 // header when the section is new).
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 

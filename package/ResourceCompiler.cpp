@@ -168,11 +168,11 @@ Bytes Bitmap(const std::string& artFile, int width, int height) {
     PutU32(out, 40);  // BITMAPINFOHEADER
     PutU32(out, static_cast<std::uint32_t>(width));
     PutU32(out, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
-    PutU16(out, 1);   // planes
-    PutU16(out, 4);   // bits per pixel
-    PutU32(out, 0);   // BI_RGB
+    PutU16(out, 1);                                   // planes
+    PutU16(out, 4);                                   // bits per pixel
+    PutU32(out, 0);                                   // BI_RGB
     PutU32(out, imageSize);
-    PutU32(out, 0);   // pixels per metre
+    PutU32(out, 0);  // pixels per metre
     PutU32(out, 0);
     PutU32(out, 16);  // colours used
     PutU32(out, 0);   // colours important: all
@@ -287,12 +287,12 @@ Bytes Version(const std::string& fileVersion, const std::string& productVersion,
     PutU32(root.Value, VersionPart(fileVersion, 1));
     PutU32(root.Value, VersionPart(productVersion, 0));
     PutU32(root.Value, VersionPart(productVersion, 1));
-    PutU32(root.Value, 0x3F);        // flags mask
-    PutU32(root.Value, 0);           // flags
-    PutU32(root.Value, 0);           // OS: the record has no value for this one, so unknown
-    PutU32(root.Value, 2);           // type: a dynamic-link library
-    PutU32(root.Value, 0);           // subtype
-    PutU32(root.Value, 0);           // date
+    PutU32(root.Value, 0x3F);  // flags mask
+    PutU32(root.Value, 0);     // flags
+    PutU32(root.Value, 0);     // OS: the record has no value for this one, so unknown
+    PutU32(root.Value, 2);     // type: a dynamic-link library
+    PutU32(root.Value, 0);     // subtype
+    PutU32(root.Value, 0);     // date
     PutU32(root.Value, 0);
     root.ValueLength = static_cast<unsigned>(root.Value.size());
 

@@ -55,7 +55,9 @@ int Info(const String& fileName) {
     std::printf("Requires: %s\n", Join(pkg.Info.Requires).c_str());
     std::vector<String> contains;
     for (const TContainedUnit& u : pkg.Info.Contains)
-        contains.push_back(u.Name + ((u.Flags & ufMainUnit) ? " (main unit)" : (u.Flags & ufImplicitUnit) ? " (implicit)" : ""));
+        contains.push_back(u.Name + ((u.Flags & ufMainUnit)       ? " (main unit)"
+                                     : (u.Flags & ufImplicitUnit) ? " (implicit)"
+                                                                  : ""));
     std::printf("Contains: %s\n", Join(contains).c_str());
     std::printf("Units: %s\n", Join(pkg.Info.Units).c_str());
     if (pkg.HasVersion) {
@@ -81,7 +83,8 @@ void PrintPalette() {
             if (bitmap) {
                 try {
                     const TBitmapInfo info = ParseBitmapResource(bitmap->Data);
-                    shown = "bitmap " + IntToStr(info.Width) + " x " + IntToStr(info.Height < 0 ? -info.Height : info.Height);
+                    shown = "bitmap " + IntToStr(info.Width) + " x " +
+                            IntToStr(info.Height < 0 ? -info.Height : info.Height);
                 } catch (const EPackageError& e) {
                     shown = "bad bitmap: " + e.Message();
                 }
@@ -108,7 +111,8 @@ int Install(const String& fileName) {
 // The name the designer gives the first component of a class on a form:
 // the class name without its T, numbered from 1 past the names taken.
 String NewComponentName(const TComponent* form, const String& className) {
-    const String base = className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
+    const String base =
+        className.size() > 1 && (className[0] == 'T' || className[0] == 't') ? className.substr(1) : className;
     for (Integer n = 1;; ++n) {
         const String name = base + IntToStr(n);
         if (!form->FindComponent(name)) return name;
@@ -124,8 +128,7 @@ int Drop(const String& fileName, const String& className) {
     try {
         RegisterPackage(pkg);
         const TComponentClass* componentClass = FindPaletteClass(className);
-        if (!componentClass)
-            throw EPackageError(className + " is not on the palette of " + PackageFile(pkg).Name);
+        if (!componentClass) throw EPackageError(className + " is not on the palette of " + PackageFile(pkg).Name);
         std::unique_ptr<TForm> form(new TForm(nullptr));
         form->SetName("Form1");
         // Set before the component exists, so it is in design state from

@@ -20,11 +20,16 @@ namespace {
 
 QAccessible::Role RoleOf(TAccessibleRole role) {
     switch (role) {
-        case arGrouping: return QAccessible::Grouping;
-        case arRow: return QAccessible::Row;
-        case arCell: return QAccessible::Cell;
-        case arProgressBar: return QAccessible::ProgressBar;
-        case arClient: break;
+        case arGrouping:
+            return QAccessible::Grouping;
+        case arRow:
+            return QAccessible::Row;
+        case arCell:
+            return QAccessible::Cell;
+        case arProgressBar:
+            return QAccessible::ProgressBar;
+        case arClient:
+            break;
     }
     return QAccessible::Client;
 }
@@ -49,10 +54,14 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-            case QAccessible::Name: return ToQString(Info().Name);
-            case QAccessible::Description: return ToQString(Info().Description);
-            case QAccessible::Value: return ToQString(Info().ValueText);
-            default: return QAccessibleWidget::text(t);
+            case QAccessible::Name:
+                return ToQString(Info().Name);
+            case QAccessible::Description:
+                return ToQString(Info().Description);
+            case QAccessible::Value:
+                return ToQString(Info().ValueText);
+            default:
+                return QAccessibleWidget::text(t);
         }
     }
 
@@ -169,7 +178,8 @@ void NotifyWinEvent(DWORD event, HWND hwnd, LONG /*idObject*/, LONG /*idChild*/)
             QAccessible::updateAccessibility(&e);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -19,17 +19,17 @@ struct KindInfo {
 
 const KindInfo& Info(TBitBtnKind kind) {
     static const KindInfo table[] = {
-        {"", mrNone, QStyle::SP_CustomBase, QStyle::SP_CustomBase},                     // bkCustom
-        {"OK", mrOk, QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton},          // bkOK
+        {"", mrNone, QStyle::SP_CustomBase, QStyle::SP_CustomBase},                         // bkCustom
+        {"OK", mrOk, QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton},              // bkOK
         {"Cancel", mrCancel, QStyle::SP_DialogCancelButton, QStyle::SP_DialogCloseButton},  // bkCancel
-        {"&Help", mrNone, QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxQuestion},  // bkHelp
-        {"&Yes", mrYes, QStyle::SP_DialogYesButton, QStyle::SP_DialogOkButton},         // bkYes
-        {"&No", mrNo, QStyle::SP_DialogNoButton, QStyle::SP_DialogCancelButton},        // bkNo
-        {"&Close", mrNone, QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton},  // bkClose
-        {"Abort", mrAbort, QStyle::SP_DialogAbortButton, QStyle::SP_BrowserStop},       // bkAbort
-        {"&Retry", mrRetry, QStyle::SP_DialogRetryButton, QStyle::SP_BrowserReload},    // bkRetry
+        {"&Help", mrNone, QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxQuestion},      // bkHelp
+        {"&Yes", mrYes, QStyle::SP_DialogYesButton, QStyle::SP_DialogOkButton},             // bkYes
+        {"&No", mrNo, QStyle::SP_DialogNoButton, QStyle::SP_DialogCancelButton},            // bkNo
+        {"&Close", mrNone, QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton},    // bkClose
+        {"Abort", mrAbort, QStyle::SP_DialogAbortButton, QStyle::SP_BrowserStop},           // bkAbort
+        {"&Retry", mrRetry, QStyle::SP_DialogRetryButton, QStyle::SP_BrowserReload},        // bkRetry
         {"&Ignore", mrIgnore, QStyle::SP_DialogIgnoreButton, QStyle::SP_MediaSkipForward},  // bkIgnore
-        {"&All", mrAll, QStyle::SP_DialogYesToAllButton, QStyle::SP_DialogApplyButton},  // bkAll
+        {"&All", mrAll, QStyle::SP_DialogYesToAllButton, QStyle::SP_DialogApplyButton},     // bkAll
     };
     const int index = static_cast<int>(kind);
     return table[index >= 0 && index <= static_cast<int>(bkAll) ? index : 0];

@@ -195,7 +195,7 @@ const text::FontFace* TCanvasEngine::DeviceFace(const TFont& font) {
 }
 
 [[gnu::always_inline]] inline const text::FontFace* TCanvasEngine::Lookup(const TFont& font, Integer size,
-                                            std::shared_ptr<const text::FontFace>& held) {
+                                                                          std::shared_ptr<const text::FontFace>& held) {
     if (size <= 0) return nullptr;
     const unsigned style = font.Style().ToBits();
     const bool fixed = font.Pitch() == fpFixed;
@@ -278,9 +278,10 @@ void TCanvasEngine::Text(Integer x, Integer y, const TRect* clip, const String& 
     PaintText(s, box, *face, *shaped, x, y, style, pixel);
 }
 
-[[gnu::always_inline]] inline void TCanvasEngine::PaintText(const raster::Surface& s, const TRect& box, const text::FontFace& face,
-                              const text::ShapedText& shaped, std::int64_t x, std::int64_t y, unsigned style,
-                              std::uint32_t pixel) {
+[[gnu::always_inline]] inline void TCanvasEngine::PaintText(const raster::Surface& s, const TRect& box,
+                                                            const text::FontFace& face, const text::ShapedText& shaped,
+                                                            std::int64_t x, std::int64_t y, unsigned style,
+                                                            std::uint32_t pixel) {
     const std::int64_t right = x + shaped.Width;
     const std::int64_t baseline = y + face.Ascent;
     // No glyph reaches further from its origin than this; glyphs whose
@@ -330,7 +331,8 @@ void TCanvasEngine::Underline(Integer x, Integer y, Integer width, const TRect* 
     if (!Acquire(s)) return;
     const TRect box = clip ? raster::Intersect(FScaled ? ToDevice(*clip, FRatio) : *clip, s.Bounds()) : s.Bounds();
     const std::int64_t left = FScaled ? ToDevice(x, FRatio) : x;
-    const std::int64_t right = FScaled ? ToDevice(ClampToInteger(std::int64_t(x) + width), FRatio) : std::int64_t(x) + width;
+    const std::int64_t right =
+        FScaled ? ToDevice(ClampToInteger(std::int64_t(x) + width), FRatio) : std::int64_t(x) + width;
     const std::int64_t top = std::int64_t(FScaled ? ToDevice(y, FRatio) : y) + face->Ascent + face->UnderlinePos;
     raster::FillRect(s, raster::Intersect(Rect64(left, top, right, top + face->LineWidth), box),
                      ColorToPixel(font.Color()));
@@ -364,8 +366,8 @@ void TCanvasEngine::CopyFrom(const TRect& dest, TCanvasEngine& source, const TRe
     const TRect to = FScaled ? ToDevice(dest, FRatio) : dest;
     const TRect from = source.FScaled ? ToDevice(sourceRect, source.FRatio) : sourceRect;
     const TRect whole = Rect(0, 0, FTarget->width(), FTarget->height());
-    if (FTarget != source.FTarget && to == whole && from == whole &&
-        source.FTarget->size() == FTarget->size() && source.FTarget->format() == FTarget->format()) {
+    if (FTarget != source.FTarget && to == whole && from == whole && source.FTarget->size() == FTarget->size() &&
+        source.FTarget->format() == FTarget->format()) {
         FHeld.clear();
         *FTarget = *source.FTarget;
         return;

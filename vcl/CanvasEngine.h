@@ -84,8 +84,7 @@ private:
     [[gnu::noinline]] void ScaledLine(const raster::Surface& s, TPoint from, TPoint to, int width, std::uint32_t pixel,
                                       bool join);
     void PaintText(const raster::Surface& s, const TRect& box, const text::FontFace& face,
-                   const text::ShapedText& shaped, std::int64_t x, std::int64_t y, unsigned style,
-                   std::uint32_t pixel);
+                   const text::ShapedText& shaped, std::int64_t x, std::int64_t y, unsigned style, std::uint32_t pixel);
     bool Acquire(raster::Surface& surface);
     bool HasPixels() const;
     void Hold(const TRect& rect, std::uint32_t pixel);
@@ -112,7 +111,6 @@ private:
     TPoint FJoinAt;
     int FJoinWidth = 0;
     std::uint32_t FJoinPixel = 0;
-
 };
 
 }  // namespace vcl

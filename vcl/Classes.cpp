@@ -125,8 +125,7 @@ void TComponent::SetName(const String& name) {
     if (name == FName) return;
     if (FOwner && !name.empty()) {
         TComponent* existing = FOwner->FindComponent(name);
-        if (existing && existing != this)
-            throw EComponentError("A component named " + name + " already exists");
+        if (existing && existing != this) throw EComponentError("A component named " + name + " already exists");
     }
     FName = name;
     setObjectName(QString::fromStdString(name));

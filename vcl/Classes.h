@@ -246,9 +246,8 @@ std::vector<const TComponentClass*> RegisteredClasses();
 
 template <typename T>
 const TComponentClass* ClassOf() {
-    static const TComponentClass info{
-        &T::staticMetaObject,
-        [](TComponent* owner) -> TComponent* { return new T(owner); }};
+    static const TComponentClass info{&T::staticMetaObject,
+                                      [](TComponent* owner) -> TComponent* { return new T(owner); }};
     return &info;
 }
 

@@ -327,7 +327,10 @@ public:
     Integer TabOrder() const { return FTabOrder; }
     void SetTabOrder(Integer order);
     bool Ctl3D() const { return FCtl3D; }
-    void SetCtl3D(bool ctl3D) { FCtl3D = ctl3D; Invalidate(); }
+    void SetCtl3D(bool ctl3D) {
+        FCtl3D = ctl3D;
+        Invalidate();
+    }
 
     bool Focused() const;
     bool CanFocus() const;

@@ -16,8 +16,7 @@ namespace vcl {
 // TStrings
 
 void TStrings::CheckIndex(Integer index) const {
-    if (index < 0 || index >= Count())
-        throw EStringListError(Format("List index out of bounds (%d)", {index}));
+    if (index < 0 || index >= Count()) throw EStringListError(Format("List index out of bounds (%d)", {index}));
 }
 
 const String& TStrings::Strings(Integer index) const {
@@ -97,9 +96,7 @@ String SlotName(int slot) { return String("Color") + static_cast<char>('A' + slo
 
 QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToPixel(color)); }
 
-TColor FromQColor(const QColor& c) {
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
+TColor FromQColor(const QColor& c) { return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16)); }
 
 // "808080" as $808080; false for anything that is not one to eight hex
 // digits.

@@ -141,7 +141,8 @@ std::shared_ptr<const ShapedText> Layout(const FontFace& font, const std::string
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-            shaped->Glyphs.push_back(ShapedGlyph{indexes[i], face, static_cast<std::int32_t>(qRound(positions[i].x() * 64)),
+            shaped->Glyphs.push_back(ShapedGlyph{indexes[i], face,
+                                                 static_cast<std::int32_t>(qRound(positions[i].x() * 64)),
                                                  static_cast<std::int32_t>(qRound((positions[i].y() - ascent) * 64))});
     }
     return shaped;
@@ -156,7 +157,8 @@ int PlainSlot(unsigned char c) {
     static const auto slots = [] {
         std::array<std::int8_t, 256> s;
         s.fill(-1);
-        for (int i = 0; i < kPlainCount; ++i) s[static_cast<unsigned char>(kPlainChars[i])] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < kPlainCount; ++i)
+            s[static_cast<unsigned char>(kPlainChars[i])] = static_cast<std::int8_t>(i);
         return s;
     }();
     return slots[c];
@@ -326,9 +328,9 @@ int CellHeightToPixelSize(const FontKey& key, int cellHeight) {
     // As GDI maps a cell height: the largest size whose line is no taller,
     // found from the proportion at a reference size.
     const int reference = std::max(1, height(kReferencePixelSize));
-    int size = std::clamp(qRound(std::min<double>(double(-request.PixelSize) * kReferencePixelSize / reference,
-                                                  kMaxPixelSize)),
-                          1, kMaxPixelSize);
+    int size = std::clamp(
+        qRound(std::min<double>(double(-request.PixelSize) * kReferencePixelSize / reference, kMaxPixelSize)), 1,
+        kMaxPixelSize);
     while (size > 1 && height(size) > -request.PixelSize) --size;
     while (size < kMaxPixelSize && height(size + 1) <= -request.PixelSize) ++size;
     c.CellSizes.Insert(request, size, 1);
@@ -338,8 +340,10 @@ int CellHeightToPixelSize(const FontKey& key, int cellHeight) {
 CacheStats Stats() {
     Caches& c = TheCaches();
     const GlyphCacheStats g = GlyphStats();
-    return CacheStats{c.Fonts.Size(),   c.Fonts.MaxEntries(),   c.Layouts.Size(), c.Layouts.MaxEntries(),
-                      c.Layouts.Cost(), c.Layouts.MaxCost(),    g.Count,          g.Cap,
+    return CacheStats{c.Fonts.Size(),   c.Fonts.MaxEntries(),
+                      c.Layouts.Size(), c.Layouts.MaxEntries(),
+                      c.Layouts.Cost(), c.Layouts.MaxCost(),
+                      g.Count,          g.Cap,
                       g.Bytes,          g.ByteCap};
 }
 

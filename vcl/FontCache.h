@@ -41,7 +41,7 @@ public:
     QFont Font;
     int Ascent = 0;
     int Descent = 0;
-    int Height = 0;  // Ascent + Descent: the height of a line, as GDI's tmHeight
+    int Height = 0;        // Ascent + Descent: the height of a line, as GDI's tmHeight
     int UnderlinePos = 0;  // below the baseline
     int StrikeOutPos = 0;  // above the baseline
     int LineWidth = 1;

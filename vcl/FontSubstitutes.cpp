@@ -21,12 +21,9 @@ struct Substitute {
 // to Arial's widths that a form designed for them fits in Liberation Sans,
 // which no other face installed here does.
 constexpr Substitute kSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
-    {"Segoe UI", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},        {"Segoe UI", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},         {"Times New Roman", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
 };
 

@@ -69,9 +69,7 @@ private:
     };
 
     [[noreturn]] void Error(const String& message) const { throw EParserError(message + LineSuffix(FToken.line)); }
-    [[noreturn]] void ErrorAt(const String& message, int line) const {
-        throw EParserError(message + LineSuffix(line));
-    }
+    [[noreturn]] void ErrorAt(const String& message, int line) const { throw EParserError(message + LineSuffix(line)); }
 
     bool AtEnd() const { return FPos >= FText.size(); }
     char Peek(size_t ahead = 0) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0'; }
@@ -98,8 +96,17 @@ private:
         if (c == '\'' || c == '#') return ScanString();
         if (c == '{') return ScanBinary();
         switch (c) {
-            case '=': case ':': case '[': case ']': case '(': case ')':
-            case '<': case '>': case ',': case '+': case '-':
+            case '=':
+            case ':':
+            case '[':
+            case ']':
+            case '(':
+            case ')':
+            case '<':
+            case '>':
+            case ',':
+            case '+':
+            case '-':
                 FToken.kind = Tok::Symbol;
                 FToken.symbol = c;
                 ++FPos;
@@ -161,7 +168,8 @@ private:
         }
         const String digits = FText.substr(start, FPos - start);
         // Delphi marks single, currency and date values with a letter.
-        if (real && (Peek() == 's' || Peek() == 'S' || Peek() == 'c' || Peek() == 'C' || Peek() == 'd' || Peek() == 'D') &&
+        if (real &&
+            (Peek() == 's' || Peek() == 'S' || Peek() == 'c' || Peek() == 'C' || Peek() == 'd' || Peek() == 'D') &&
             !IsIdentChar(Peek(1)))
             ++FPos;
         if (IsIdentChar(Peek())) ErrorAt("Invalid number", FLine);

@@ -16,9 +16,9 @@ struct Value {
     Int64 integer = 0;
     bool hex = false;  // written with $: may fill all 32 bits of an Integer
     double real = 0.0;
-    String text;                 // String, Ident; the bytes of Binary
-    std::vector<String> names;   // Set
-    std::vector<Value> items;    // List
+    String text;                // String, Ident; the bytes of Binary
+    std::vector<String> names;  // Set
+    std::vector<Value> items;   // List
     int line = 0;
 };
 

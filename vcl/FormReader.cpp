@@ -193,7 +193,8 @@ private:
             PropertyError(instance, property.name, "Property " + property.name + " does not exist", property.line);
         }
         const TPropKind kind = PropKind(target.property);
-        if (kind == TPropKind::Persistent) PropertyError(instance, property.name, "Invalid property value", property.line);
+        if (kind == TPropKind::Persistent)
+            PropertyError(instance, property.name, "Invalid property value", property.line);
         if (!target.property.isWritable())
             PropertyError(instance, property.name, "Property " + property.name + " is read-only", property.line);
         if (kind == TPropKind::Component) {
@@ -226,8 +227,7 @@ private:
     }
 
     String ConvertError(TPropKind kind, const Value& value) const {
-        if (kind == TPropKind::Event && value.kind == Value::Kind::Ident)
-            return "Method " + value.text + " not found";
+        if (kind == TPropKind::Event && value.kind == Value::Kind::Ident) return "Method " + value.text + " not found";
         return "Invalid property value";
     }
 
@@ -358,8 +358,7 @@ private:
             if (!fixup.instance) continue;
             TComponent* instance = fixup.instance.data();
             TComponent* target = FindReference(fixup.target);
-            if (!target)
-                PropertyError(instance, fixup.path, "Component " + fixup.target + " not found", fixup.line);
+            if (!target) PropertyError(instance, fixup.path, "Component " + fixup.target + " not found", fixup.line);
             const PropertyTarget where = Resolve(instance, fixup.path, fixup.line);
             Property property;
             property.name = fixup.path;

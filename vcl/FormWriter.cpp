@@ -80,8 +80,8 @@ private:
 
     void WriteObject(TComponent* component, int level) {
         if (level > kMaxDepth) throw EWriteError("Form nested too deeply to be stored");
-        const String header = component->Name().empty() ? component->ClassName()
-                                                        : component->Name() + ": " + component->ClassName();
+        const String header =
+            component->Name().empty() ? component->ClassName() : component->Name() + ": " + component->ClassName();
         Line(level, "object " + header);
         WriteProperties(component, component->metaObject(), component, false, "", level + 1, 0);
         for (TComponent* child : Children(component)) WriteObject(child, level + 1);
@@ -133,8 +133,8 @@ private:
             if (kind == TPropKind::Persistent) {
                 void* nested = NestedObject(value);
                 if (nested && nesting < kMaxNesting)
-                    WriteProperties(component, property.metaType().metaObject(), nested, true,
-                                    prefix + name + ".", level, nesting + 1);
+                    WriteProperties(component, property.metaType().metaObject(), nested, true, prefix + name + ".",
+                                    level, nesting + 1);
                 continue;
             }
             String text;

@@ -225,8 +225,7 @@ Integer TSizeConstraints::ConstrainHeight(Integer height) const {
 // ---------------------------------------------------------------------------
 // TForm
 
-TForm::TForm(TComponent* owner)
-    : TWinControl(owner, new QWidget), FConstraints(std::make_unique<TSizeConstraints>()) {
+TForm::TForm(TComponent* owner) : TWinControl(owner, new QWidget), FConstraints(std::make_unique<TSizeConstraints>()) {
     Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
     Widget()->setProperty(kFormProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     FConstraints->OnChange = [this] { ConstraintsChanged(); };
@@ -450,14 +449,18 @@ void TForm::ApplyGeometry() {
     const int height = std::max(Height() - 2 * frame.Border - frame.Caption, 0);
     FApplyingGeometry = true;
     if (Sizeable()) {
-        const auto least = [](Integer bound, Integer nonClient) { return bound > 0 ? std::max(bound - nonClient, 0) : 0; };
+        const auto least = [](Integer bound, Integer nonClient) {
+            return bound > 0 ? std::max(bound - nonClient, 0) : 0;
+        };
         const auto most = [](Integer bound, Integer nonClient) {
             return bound > 0 ? std::max(bound - nonClient, 0) : QWIDGETSIZE_MAX;
         };
         const Integer nonClientWidth = 2 * frame.Border;
         const Integer nonClientHeight = 2 * frame.Border + frame.Caption;
-        w->setMinimumSize(least(FConstraints->MinWidth(), nonClientWidth), least(FConstraints->MinHeight(), nonClientHeight));
-        w->setMaximumSize(most(FConstraints->MaxWidth(), nonClientWidth), most(FConstraints->MaxHeight(), nonClientHeight));
+        w->setMinimumSize(least(FConstraints->MinWidth(), nonClientWidth),
+                          least(FConstraints->MinHeight(), nonClientHeight));
+        w->setMaximumSize(most(FConstraints->MaxWidth(), nonClientWidth),
+                          most(FConstraints->MaxHeight(), nonClientHeight));
     } else {
         w->setFixedSize(width, height);
     }
@@ -589,8 +592,7 @@ bool TForm::CloseModal() {
 
 TModalResult TForm::ShowModal() {
     QWidget* w = Widget();
-    if (Visible() || FModalLoop || !w || !w->isWindow())
-        throw EInvalidOperation("Cannot make a visible window modal");
+    if (Visible() || FModalLoop || !w || !w->isWindow()) throw EInvalidOperation("Cannot make a visible window modal");
     QPointer<TForm> self(this);
     QEventLoop loop;
     // Undoes the modal state however the loop ends, unless the form itself
@@ -721,9 +723,8 @@ bool TForm::WidgetEvent(QEvent* event) {
 }
 
 Integer ScreenPixelsPerInch() {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return 96;
     return static_cast<Integer>(std::lround(screen->logicalDotsPerInchY()));
 }
@@ -864,9 +865,9 @@ void TApplication::ShowException(const std::exception& e) {
     // The box belongs to the window the user was working in, so that the
     // desktop keeps it above that window. Whatever runs while it is open
     // may free that window, and the box with it.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(Title()),
-                                                QString::fromStdString(message), QMessageBox::Ok,
-                                                ModalParentWindow(nullptr));
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Critical, QString::fromStdString(Title()), QString::fromStdString(message),
+                        QMessageBox::Ok, ModalParentWindow(nullptr));
     box->exec();
     delete box.data();
 }

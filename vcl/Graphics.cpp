@@ -216,7 +216,8 @@ void TCanvas::TextOut(Integer x, Integer y, const String& text) {
     const std::uint32_t background = ColorToPixel(FBrush.Color());
     FEngine->Text(x, y, nullptr, text, FFont, FBrush.Style() == bsSolid ? &background : nullptr);
     // As the VCL does, the pen moves to the end of the text.
-    FPenPos = Point(static_cast<Integer>(std::clamp<std::int64_t>(std::int64_t(x) + TextWidth(text), INT32_MIN, INT32_MAX)), y);
+    FPenPos = Point(
+        static_cast<Integer>(std::clamp<std::int64_t>(std::int64_t(x) + TextWidth(text), INT32_MIN, INT32_MAX)), y);
     Changed();
 }
 

@@ -36,9 +36,7 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
-constexpr TColor SystemColor(int index) {
-    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
-}
+constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index)); }
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
 constexpr TColor clActiveCaption = SystemColor(2);
@@ -90,11 +88,25 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 Q_ENUM_NS(TFontPitch)
 // The character sets a form description names; the font ignores them.
 enum TFontCharset {
-    ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, MAC_CHARSET = 77,
-    SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129, JOHAB_CHARSET = 130, GB2312_CHARSET = 134,
-    CHINESEBIG5_CHARSET = 136, GREEK_CHARSET = 161, TURKISH_CHARSET = 162, VIETNAMESE_CHARSET = 163,
-    HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186, RUSSIAN_CHARSET = 204,
-    THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238, OEM_CHARSET = 255
+    ANSI_CHARSET = 0,
+    DEFAULT_CHARSET = 1,
+    SYMBOL_CHARSET = 2,
+    MAC_CHARSET = 77,
+    SHIFTJIS_CHARSET = 128,
+    HANGEUL_CHARSET = 129,
+    JOHAB_CHARSET = 130,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    VIETNAMESE_CHARSET = 163,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
+    OEM_CHARSET = 255
 };
 Q_ENUM_NS(TFontCharset)
 }  // namespace GraphicsTypes
@@ -221,7 +233,8 @@ inline Integer ToDevice(Integer x, double ratio) { return ratio == 1.0 ? x : Sca
 // The rectangle whose device edges are those of the logical edges.
 inline TRect ToDevice(const TRect& r, double ratio) {
     if (ratio == 1.0) return r;
-    return TRect{ScaleEdge(r.Left, ratio), ScaleEdge(r.Top, ratio), ScaleEdge(r.Right, ratio), ScaleEdge(r.Bottom, ratio)};
+    return TRect{ScaleEdge(r.Left, ratio), ScaleEdge(r.Top, ratio), ScaleEdge(r.Right, ratio),
+                 ScaleEdge(r.Bottom, ratio)};
 }
 
 // Draws into a 32-bit image with the GDI's semantics: exclusive right and

@@ -233,46 +233,46 @@ struct TEdit {
 void Apply(TImage& image, const TEdit& edit) {
     auto& lines = image.Lines;
     switch (edit.Op) {
-    case TEdit::TOp::Write: {
-        const std::size_t header = FindSection(image, edit.Section);
-        if (header == None) {
-            lines.push_back(SectionLine(edit.Section));
-            lines.push_back(KeyLine(edit.Ident, edit.Value));
-            return;
-        }
-        const std::size_t key = FindKey(image, edit.Section, edit.Ident);
-        if (key != None) {
-            if (lines[key].Value != edit.Value) lines[key] = KeyLine(lines[key].Name, edit.Value);
-            return;
-        }
-        const std::size_t end = SectionEnd(image, header);
-        std::size_t at = header + 1;
-        for (std::size_t i = header + 1; i < end; ++i)
-            if (lines[i].Kind == TLine::TKind::Key) at = i + 1;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), KeyLine(edit.Ident, edit.Value));
-        return;
-    }
-    case TEdit::TOp::DeleteKey: {
-        const std::size_t header = FindSection(image, edit.Section);
-        if (header == None) return;
-        std::size_t end = SectionEnd(image, header);
-        for (std::size_t i = header + 1; i < end;) {
-            if (lines[i].Kind == TLine::TKind::Key && SameName(lines[i].Name, edit.Ident)) {
-                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-                --end;
-            } else {
-                ++i;
+        case TEdit::TOp::Write: {
+            const std::size_t header = FindSection(image, edit.Section);
+            if (header == None) {
+                lines.push_back(SectionLine(edit.Section));
+                lines.push_back(KeyLine(edit.Ident, edit.Value));
+                return;
             }
+            const std::size_t key = FindKey(image, edit.Section, edit.Ident);
+            if (key != None) {
+                if (lines[key].Value != edit.Value) lines[key] = KeyLine(lines[key].Name, edit.Value);
+                return;
+            }
+            const std::size_t end = SectionEnd(image, header);
+            std::size_t at = header + 1;
+            for (std::size_t i = header + 1; i < end; ++i)
+                if (lines[i].Kind == TLine::TKind::Key) at = i + 1;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), KeyLine(edit.Ident, edit.Value));
+            return;
         }
-        return;
-    }
-    case TEdit::TOp::EraseSection: {
-        std::size_t header;
-        while ((header = FindSection(image, edit.Section)) != None)
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
-                        lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(image, header)));
-        return;
-    }
+        case TEdit::TOp::DeleteKey: {
+            const std::size_t header = FindSection(image, edit.Section);
+            if (header == None) return;
+            std::size_t end = SectionEnd(image, header);
+            for (std::size_t i = header + 1; i < end;) {
+                if (lines[i].Kind == TLine::TKind::Key && SameName(lines[i].Name, edit.Ident)) {
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                    --end;
+                } else {
+                    ++i;
+                }
+            }
+            return;
+        }
+        case TEdit::TOp::EraseSection: {
+            std::size_t header;
+            while ((header = FindSection(image, edit.Section)) != None)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(header),
+                            lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(image, header)));
+            return;
+        }
     }
 }
 
@@ -294,9 +294,12 @@ std::optional<TImage> ReadImage(const QString& path) {
     try {
         QByteArray bytes;
         switch (ReadRegularFile(path, MaxFileSize, bytes)) {
-        case TFileRead::Missing: return TImage{};
-        case TFileRead::Refused: return std::nullopt;
-        case TFileRead::Read: break;
+            case TFileRead::Missing:
+                return TImage{};
+            case TFileRead::Refused:
+                return std::nullopt;
+            case TFileRead::Read:
+                break;
         }
         return Parse(bytes);
     } catch (const std::bad_alloc&) {
@@ -352,8 +355,8 @@ void TIniFile::WriteString(const String& section, const String& ident, const Str
     if (HasLineBreak(keyName) || probe.Kind != TLine::TKind::Key || probe.Name != keyName)
         throw EIniFileException("Invalid key name \"" + keyName + "\" for " + FState->ShownPath);
     if (HasLineBreak(value) || probe.Value != value)
-        throw EIniFileException("Invalid value for " + keyName + " in [" + sectionName + "] of " +
-                                FState->ShownPath + ": a value cannot hold a line break");
+        throw EIniFileException("Invalid value for " + keyName + " in [" + sectionName + "] of " + FState->ShownPath +
+                                ": a value cannot hold a line break");
     TEdit edit{TEdit::TOp::Write, sectionName, keyName, value};
     Apply(FState->Image, edit);
     FState->Pending.push_back(std::move(edit));

@@ -1,10 +1,10 @@
 #include "vcl/MainThread.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +58,8 @@ void Wake(const TWorkQueue& queue) {
     // Without a counter (the process had no file descriptor left when this
     // library loaded) the platform's own event queue carries the wake-up.
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
 }
 
 // The GUI thread's message loop watches the counter. The watcher is made
@@ -67,7 +68,8 @@ void WatchWakeUps() {
     const int fd = Queued().WakeFd;
     if (fd < 0) {
         // Work queued before there was an application object runs first.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { CheckSynchronize(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { CheckSynchronize(); }, Qt::QueuedConnection);
         return;
     }
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
@@ -85,8 +87,7 @@ Q_COREAPP_STARTUP_FUNCTION(WatchWakeUps)
 bool IsMainThread() noexcept { return std::this_thread::get_id() == MainThreadId; }
 
 void MainThreadViolation(const char* operation) noexcept {
-    std::fprintf(stderr, "%s may only be called from the GUI thread; it was called from another thread\n",
-                 operation);
+    std::fprintf(stderr, "%s may only be called from the GUI thread; it was called from another thread\n", operation);
     std::fflush(stderr);
     std::abort();
 }
@@ -111,8 +112,7 @@ void TThread::RemoveQueuedEvents(const void* owner) {
     {
         std::lock_guard<std::mutex> hold(queue.Lock);
         std::deque<TQueuedWork> kept;
-        for (TQueuedWork& entry : queue.Entries)
-            (entry.Owner == owner ? dropped : kept).push_back(std::move(entry));
+        for (TQueuedWork& entry : queue.Entries) (entry.Owner == owner ? dropped : kept).push_back(std::move(entry));
         queue.Entries.swap(kept);
     }
     // The dropped work is destroyed here, outside the lock, in case what it

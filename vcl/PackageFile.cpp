@@ -199,7 +199,8 @@ VersionNode ReadVersionNode(const std::vector<Byte>& data, size_t offset, size_t
     const size_t valueBytes = node.Type == 1 ? size_t(valueLength) * 2 : size_t(valueLength);
     node.Value = r.Here();
     node.ValueSize = std::min(valueBytes, r.Left());
-    if (node.Type != 1 && valueBytes > r.Left()) throw EPackageError("Malformed version record: a value runs past its node");
+    if (node.Type != 1 && valueBytes > r.Left())
+        throw EPackageError("Malformed version record: a value runs past its node");
     r.Skip(node.ValueSize);
     r.Align4();
     while (r.Left() >= 6) {
@@ -275,7 +276,8 @@ TBitmapInfo ParseBitmapResource(const std::vector<Byte>& data) {
     if (info.ColorCount > 256) throw EPackageError("Malformed bitmap: too many colours");
     if (info.Compression == 0) {
         const std::uint64_t stride = (std::uint64_t(info.Width) * std::uint64_t(bits) + 31) / 32 * 4;
-        const std::uint64_t rows = static_cast<std::uint64_t>(info.Height < 0 ? -std::int64_t(info.Height) : info.Height);
+        const std::uint64_t rows =
+            static_cast<std::uint64_t>(info.Height < 0 ? -std::int64_t(info.Height) : info.Height);
         const std::uint64_t needed = std::uint64_t(headerSize) + std::uint64_t(info.ColorCount) * 4 + stride * rows;
         if (needed > data.size()) throw EPackageError("Malformed bitmap: the pixels do not fit in it");
     }
@@ -284,8 +286,8 @@ TBitmapInfo ParseBitmapResource(const std::vector<Byte>& data) {
 
 std::vector<Byte> BitmapFileFromResource(const std::vector<Byte>& data) {
     const TBitmapInfo info = ParseBitmapResource(data);
-    const Cardinal headerSize = Cardinal(data[0]) | (Cardinal(data[1]) << 8) | (Cardinal(data[2]) << 16) |
-                                (Cardinal(data[3]) << 24);
+    const Cardinal headerSize =
+        Cardinal(data[0]) | (Cardinal(data[1]) << 8) | (Cardinal(data[2]) << 16) | (Cardinal(data[3]) << 24);
     const std::uint64_t fileSize = 14 + std::uint64_t(data.size());
     if (fileSize > 0xFFFFFFFFu) throw EPackageError("Malformed bitmap: too large");
     const Cardinal offBits = 14 + headerSize + info.ColorCount * 4;
@@ -365,7 +367,9 @@ public:
             size -= static_cast<std::uint64_t>(n);
         }
     }
-    [[noreturn]] void Bad(const String& why) const { throw EPackageError(FName + " is not a valid module file: " + why); }
+    [[noreturn]] void Bad(const String& why) const {
+        throw EPackageError(FName + " is not a valid module file: " + why);
+    }
 
 private:
     String FName;

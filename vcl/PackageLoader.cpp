@@ -167,7 +167,9 @@ TPackage* LoadPackage(const String& fileName) {
     pkg->Path = path;
     pkg->File = ReadPackageFile(path);
     const String name = pkg->File.Name;
-    auto fail = [&name](const String& why) -> EPackageError { return EPackageError("Cannot load package " + name + ": " + why); };
+    auto fail = [&name](const String& why) -> EPackageError {
+        return EPackageError("Cannot load package " + name + ": " + why);
+    };
 
     if (SameText(name, RunTimePackage)) throw fail("it is the run-time package, which is always loaded");
     if (TPackage* other = FindLoaded(name)) throw fail("a package of that name is already loaded from " + other->Path);
@@ -246,7 +248,8 @@ void RegisterPackage(TPackage* package) {
     registering = package;
     try {
         for (const TContainedUnit& unit : package->File.Info.Contains) {
-            auto proc = reinterpret_cast<TRegisterProc>(OwnSymbol(package->Handle, UnitProcSymbol(unit.Name, "Register")));
+            auto proc =
+                reinterpret_cast<TRegisterProc>(OwnSymbol(package->Handle, UnitProcSymbol(unit.Name, "Register")));
             if (proc) proc();
         }
     } catch (...) {

@@ -85,8 +85,8 @@ constexpr Cardinal pfPackageModule = 0x40000000;
 constexpr Cardinal pfLibraryModule = 0x80000000;
 
 // Unit flags of a contained unit.
-constexpr Byte ufMainUnit = 0x01;      // the package's own unit
-constexpr Byte ufPackageUnit = 0x02;   // a unit of the package's source
+constexpr Byte ufMainUnit = 0x01;     // the package's own unit
+constexpr Byte ufPackageUnit = 0x02;  // a unit of the package's source
 constexpr Byte ufWeakUnit = 0x04;
 constexpr Byte ufImplicitUnit = 0x10;  // contained without being named (SysInit)
 

@@ -40,8 +40,9 @@ void RemoveEntriesOf(TPackage* owner) {
         page.Entries.erase(std::remove_if(page.Entries.begin(), page.Entries.end(),
                                           [owner](const PaletteEntry& e) { return e.Owner == owner; }),
                            page.Entries.end());
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const PalettePageEntries& p) { return p.Entries.empty(); }),
-                pages.end());
+    pages.erase(
+        std::remove_if(pages.begin(), pages.end(), [](const PalettePageEntries& p) { return p.Entries.empty(); }),
+        pages.end());
 }
 
 }  // namespace palette

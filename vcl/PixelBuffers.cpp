@@ -115,7 +115,8 @@ void Give(void* info) {
 QImage NewImage(int width, int height) {
     if (width <= 0 || height <= 0) return QImage();
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    if (stride / 4 != static_cast<std::size_t>(width) || std::size_t(height) > std::size_t(-1) / stride) return QImage();
+    if (stride / 4 != static_cast<std::size_t>(width) || std::size_t(height) > std::size_t(-1) / stride)
+        return QImage();
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
     void* data = Take(bytes);
     if (!data) return QImage();

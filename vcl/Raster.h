@@ -59,7 +59,7 @@ struct CoverageMask {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint32_t> RowStart;    // Height + 1 indexes into Ops
+    std::vector<std::uint32_t> RowStart;  // Height + 1 indexes into Ops
     std::vector<std::uint16_t> Ops;
     std::vector<std::uint32_t> CoverStart;  // Height + 1 indexes into Coverage
     std::vector<std::uint8_t> Coverage;

@@ -23,8 +23,8 @@ std::vector<Module>& Modules() {
 
 bool ReadU32(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value) {
     if (end - p < 4) return false;
-    value = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-            (std::uint32_t(p[3]) << 24);
+    value =
+        std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
     p += 4;
     return true;
 }

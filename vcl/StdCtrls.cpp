@@ -90,9 +90,12 @@ QString WithoutAccessMarks(const QString& text) {
 
 Qt::CheckState ToQtState(TCheckBoxState state) {
     switch (state) {
-        case cbChecked: return Qt::Checked;
-        case cbGrayed: return Qt::PartiallyChecked;
-        default: return Qt::Unchecked;
+        case cbChecked:
+            return Qt::Checked;
+        case cbGrayed:
+            return Qt::PartiallyChecked;
+        default:
+            return Qt::Unchecked;
     }
 }
 
@@ -162,8 +165,7 @@ bool TWidgetControl::WidgetEvent(QEvent* event) {
             auto* e = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
             const bool forward = e->key() == Qt::Key_Tab && mods == Qt::NoModifier;
-            const bool backward = e->key() == Qt::Key_Backtab ||
-                                  (e->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+            const bool backward = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
             if (!forward && !backward) break;
             if (TWinControl* next = FindNextControl(TopLevelParent(this), this, forward, true))
                 next->Widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -344,9 +346,15 @@ void TCheckBox::SetState(TCheckBoxState state) {
 
 void TCheckBox::Toggle() {
     switch (FState) {
-        case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
-        case cbChecked: SetState(cbUnchecked); break;
-        case cbGrayed: SetState(cbChecked); break;
+        case cbUnchecked:
+            SetState(FAllowGrayed ? cbGrayed : cbChecked);
+            break;
+        case cbChecked:
+            SetState(cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbChecked);
+            break;
     }
 }
 
@@ -558,14 +566,26 @@ int TLabel::TextFlags() const {
     if (FWordWrap) flags |= Qt::TextWordWrap;
     if (FShowAccelChar) flags |= Qt::TextShowMnemonic;
     switch (FAlignment) {
-        case taRightJustify: flags |= Qt::AlignRight; break;
-        case taCenter: flags |= Qt::AlignHCenter; break;
-        default: flags |= Qt::AlignLeft; break;
+        case taRightJustify:
+            flags |= Qt::AlignRight;
+            break;
+        case taCenter:
+            flags |= Qt::AlignHCenter;
+            break;
+        default:
+            flags |= Qt::AlignLeft;
+            break;
     }
     switch (FLayout) {
-        case tlCenter: flags |= Qt::AlignVCenter; break;
-        case tlBottom: flags |= Qt::AlignBottom; break;
-        default: flags |= Qt::AlignTop; break;
+        case tlCenter:
+            flags |= Qt::AlignVCenter;
+            break;
+        case tlBottom:
+            flags |= Qt::AlignBottom;
+            break;
+        default:
+            flags |= Qt::AlignTop;
+            break;
     }
     return flags;
 }
@@ -807,14 +827,27 @@ bool TScrollBar::WidgetEvent(QEvent* event) {
     Int64 position = FPosition;
     switch (e->key()) {
         case Qt::Key_Left:
-        case Qt::Key_Up: position -= FSmallChange; break;
+        case Qt::Key_Up:
+            position -= FSmallChange;
+            break;
         case Qt::Key_Right:
-        case Qt::Key_Down: position += FSmallChange; break;
-        case Qt::Key_PageUp: position -= FLargeChange; break;
-        case Qt::Key_PageDown: position += FLargeChange; break;
-        case Qt::Key_Home: position = FMin; break;
-        case Qt::Key_End: position = FMax; break;
-        default: return TWidgetControl::WidgetEvent(event);
+        case Qt::Key_Down:
+            position += FSmallChange;
+            break;
+        case Qt::Key_PageUp:
+            position -= FLargeChange;
+            break;
+        case Qt::Key_PageDown:
+            position += FLargeChange;
+            break;
+        case Qt::Key_Home:
+            position = FMin;
+            break;
+        case Qt::Key_End:
+            position = FMax;
+            break;
+        default:
+            return TWidgetControl::WidgetEvent(event);
     }
     SetPosition(static_cast<Integer>(std::clamp<Int64>(position, FMin, FMax)));
     return true;

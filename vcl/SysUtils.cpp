@@ -84,8 +84,8 @@ void PadWithZeros(String& digits, long long minimum) {
 // puts just below the half, rounds to 2.67.
 
 struct Decimal {
-    String digits;         // significant digits, no leading or trailing zeros; empty for zero
-    int point = 0;         // the value is 0.digits times 10 to the power point
+    String digits;  // significant digits, no leading or trailing zeros; empty for zero
+    int point = 0;  // the value is 0.digits times 10 to the power point
     bool negative = false;
 
     bool IsZero() const { return digits.empty(); }
@@ -150,7 +150,8 @@ void RoundDigits(Decimal& d, long long keep) {
 }
 
 char DigitAt(const Decimal& d, long long index) {
-    return index >= 0 && index < static_cast<long long>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<long long>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)]
+                                                                         : '0';
 }
 
 // A value that shows as zero carries no sign. Delphi prints negative zero as
@@ -413,11 +414,26 @@ private:
         const char type = AsciiUpper(FFormat[FPos++]);
 
         switch (type) {
-        case 'D': case 'U': case 'X': IntegerText(type, precision); break;
-        case 'E': case 'F': case 'G': case 'N': case 'M': FloatText(type, precision); break;
-        case 'S': StringText(precision); break;
-        case 'P': PointerText(); break;
-        default: Invalid();
+            case 'D':
+            case 'U':
+            case 'X':
+                IntegerText(type, precision);
+                break;
+            case 'E':
+            case 'F':
+            case 'G':
+            case 'N':
+            case 'M':
+                FloatText(type, precision);
+                break;
+            case 'S':
+                StringText(precision);
+                break;
+            case 'P':
+                PointerText();
+                break;
+            default:
+                Invalid();
         }
 
         if (width > 0) {
@@ -443,7 +459,8 @@ private:
 
         String sign;
         if (type == 'D') {
-            const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+            const std::uint64_t magnitude =
+                value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
             FText = UnsignedToText(magnitude, 10);
             if (value < 0) sign = "-";
         } else {
@@ -466,10 +483,18 @@ private:
         if (significant && digits < 1) digits = 1;
 
         switch (type) {
-        case 'E': FText = ExponentText(value, digits); break;
-        case 'F': FText = FixedText(value, digits, '\0'); break;
-        case 'G': FText = GeneralText(value, digits); break;
-        default: FText = FixedText(value, digits, FormatSettings.ThousandSeparator); break;
+            case 'E':
+                FText = ExponentText(value, digits);
+                break;
+            case 'F':
+                FText = FixedText(value, digits, '\0');
+                break;
+            case 'G':
+                FText = GeneralText(value, digits);
+                break;
+            default:
+                FText = FixedText(value, digits, FormatSettings.ThousandSeparator);
+                break;
         }
     }
 
@@ -518,8 +543,8 @@ bool ParseInteger(const String& s, Integer& result) {
     // Hexadecimal digits spell a 32-bit pattern, so the whole unsigned range
     // is theirs; decimal numbers must fit the signed one.
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu
-                                : negative  ? std::uint64_t{1} << 31
-                                            : (std::uint64_t{1} << 31) - 1;
+                                : negative ? std::uint64_t{1} << 31
+                                           : (std::uint64_t{1} << 31) - 1;
     std::uint64_t value = 0;
     const std::size_t firstDigit = i;
     for (; i < n; ++i) {
@@ -649,9 +674,7 @@ String TrimLeftView(std::string_view s) {
 
 }  // namespace
 
-String Format(const String& format, std::initializer_list<TVarRec> args) {
-    return Formatter(format, args).Run();
-}
+String Format(const String& format, std::initializer_list<TVarRec> args) { return Formatter(format, args).Run(); }
 
 void GetLocaleFormatSettings() { FormatSettings = ReadLocaleSettings(); }
 

@@ -97,8 +97,8 @@ String IntToStr(Int64 value);
 String IntToHex(Integer value, int digits);
 String IntToHex(Int64 value, int digits);
 template <typename T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, Integer>) && (!std::is_same_v<T, Int64>)
-String IntToHex(T value, int digits) {
+requires std::is_integral_v<T> &&(!std::is_same_v<T, Integer>)&&(!std::is_same_v<T, Int64>)String
+    IntToHex(T value, int digits) {
     if constexpr (sizeof(T) <= sizeof(Integer))
         return IntToHex(static_cast<Integer>(value), digits);
     else

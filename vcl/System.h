@@ -22,9 +22,9 @@ using LongInt = std::int32_t;
 template <typename Enum, unsigned N>
 class Set {
     static_assert(N <= 64, "a set holds at most 64 ordinals");
-    using Bits = std::conditional_t<(N <= 8), std::uint8_t,
-                 std::conditional_t<(N <= 16), std::uint16_t,
-                 std::conditional_t<(N <= 32), std::uint32_t, std::uint64_t>>>;
+    using Bits = std::conditional_t<
+        (N <= 8), std::uint8_t,
+        std::conditional_t<(N <= 16), std::uint16_t, std::conditional_t<(N <= 32), std::uint32_t, std::uint64_t>>>;
 
 public:
     constexpr Set() = default;
@@ -39,9 +39,7 @@ public:
     }
     constexpr Bits ToBits() const { return FBits; }
 
-    constexpr bool Contains(Enum e) const {
-        return Valid(e) && (FBits & Bit(e)) != 0;
-    }
+    constexpr bool Contains(Enum e) const { return Valid(e) && (FBits & Bit(e)) != 0; }
     constexpr Set& Include(Enum e) {
         if (Valid(e)) FBits = static_cast<Bits>(FBits | Bit(e));
         return *this;
@@ -63,12 +61,9 @@ private:
         auto n = static_cast<long long>(e);
         return n >= 0 && n < static_cast<long long>(N);
     }
-    static constexpr Bits Bit(Enum e) {
-        return static_cast<Bits>(Bits{1} << static_cast<unsigned>(e));
-    }
+    static constexpr Bits Bit(Enum e) { return static_cast<Bits>(Bits{1} << static_cast<unsigned>(e)); }
     static constexpr Bits Mask() {
-        return N == sizeof(Bits) * 8 ? static_cast<Bits>(~Bits{0})
-                                     : static_cast<Bits>((Bits{1} << N) - 1);
+        return N == sizeof(Bits) * 8 ? static_cast<Bits>(~Bits{0}) : static_cast<Bits>((Bits{1} << N) - 1);
     }
     Bits FBits = 0;
 };

@@ -80,9 +80,7 @@ constexpr PaletteEntry kPaletteMap[] = {
 };
 static_assert(sizeof(kPaletteMap) / sizeof(kPaletteMap[0]) == sizeof(kClassic) / sizeof(kClassic[0]));
 
-bool HasGuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool HasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 }  // namespace
 

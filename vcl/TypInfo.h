@@ -77,13 +77,12 @@ const TEventTypeInfo* FindEventType(QMetaType type);
 // What the reader and writer need of Set<E, N>; E must be a Q_ENUM(_NS).
 template <typename S, typename E>
 TSetTypeInfo SetTypeInfoOf() {
-    return TSetTypeInfo{
-        QMetaEnum::fromType<E>(),
-        [](const void* set) -> std::uint64_t { return static_cast<const S*>(set)->ToBits(); },
-        [](void* set, std::uint64_t bits) {
-            using Bits = decltype(std::declval<S>().ToBits());
-            *static_cast<S*>(set) = S::FromBits(static_cast<Bits>(bits));
-        }};
+    return TSetTypeInfo{QMetaEnum::fromType<E>(),
+                        [](const void* set) -> std::uint64_t { return static_cast<const S*>(set)->ToBits(); },
+                        [](void* set, std::uint64_t bits) {
+                            using Bits = decltype(std::declval<S>().ToBits());
+                            *static_cast<S*>(set) = S::FromBits(static_cast<Bits>(bits));
+                        }};
 }
 
 // What they need of an event type that has `static E ByName(TComponent*,
@@ -91,15 +90,14 @@ TSetTypeInfo SetTypeInfoOf() {
 // operator bool`.
 template <typename E>
 TEventTypeInfo EventTypeInfoOf() {
-    return TEventTypeInfo{
-        [](void* event, TComponent* root, const String& name) {
-            E bound = E::ByName(root, name);
-            if (!bound) return false;
-            *static_cast<E*>(event) = bound;
-            return true;
-        },
-        [](const void* event) -> String { return static_cast<const E*>(event)->MethodName(); },
-        [](const void* event) { return static_cast<bool>(*static_cast<const E*>(event)); }};
+    return TEventTypeInfo{[](void* event, TComponent* root, const String& name) {
+                              E bound = E::ByName(root, name);
+                              if (!bound) return false;
+                              *static_cast<E*>(event) = bound;
+                              return true;
+                          },
+                          [](const void* event) -> String { return static_cast<const E*>(event)->MethodName(); },
+                          [](const void* event) { return static_cast<bool>(*static_cast<const E*>(event)); }};
 }
 
 // Registers a set or event type once, e.g. at namespace scope in the unit

@@ -22,22 +22,22 @@ int main(int argc, char** argv) {
     window->SetCaption("Corvane host");
     window->SetBounds(100, 100, 400, 300);
 
-    auto* data = new TValueData(window);    // the model
+    auto* data = new TValueData(window);  // the model
     data->AddItem(1, "Load", "Processor load in per cent", "%3.0f");
-    data->RestoreOptions();                 // scales and options from the ini file
+    data->RestoreOptions();  // scales and options from the ini file
     data->RestoreColors();
 
-    auto* area = new TCorvane(window);      // a panel of rows of cells
+    auto* area = new TCorvane(window);  // a panel of rows of cells
     area->SetData(data);
     area->SetAlign(alClient);
     area->SetIniSection("Area1");
-    area->RestoreItems();                   // the user's layout
+    area->RestoreItems();  // the user's layout
     if (area->RowCount() == 0) area->AddCellAt(0, 1);
 
     // The window's OnDestroy runs while everything in it still exists.
     window->OnDestroy = TNotifyEvent([area, data](TObject*) {
-        area->SaveItems();                  // before the area goes
-        data->SaveOptions();                // before the data goes
+        area->SaveItems();    // before the area goes
+        data->SaveOptions();  // before the data goes
         data->SaveColors();
     });
 
@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
     timer->SetInterval(100);
     int fed = 0;
     timer->SetOnTimer(TNotifyEvent([&](TObject*) {
-        data->SetData(1, Random(100));      // every bound cell repaints
+        data->SetData(1, Random(100));  // every bound cell repaints
         if (++fed == samples) window->Close();
     }));
 
     window->Show();
-    Application->Run();                     // until the window closes
+    Application->Run();  // until the window closes
     return 0;
 }

@@ -121,7 +121,7 @@ std::optional<TTrafficByName> ParseNetDev(const std::string& text) {
 
 bool IsWholeDisk(const std::string& name) {
     static const std::regex leftOut(
-        "(loop|ram|zram|dm-|md|sr|fd|nbd)[0-9].*"  // virtual, stacked or optical
+        "(loop|ram|zram|dm-|md|sr|fd|nbd)[0-9].*"   // virtual, stacked or optical
         "|(sd|vd|xvd|hd)[a-z]+[0-9]+"               // partitions of SCSI, virtio, Xen, IDE disks
         "|(nvme[0-9]+n[0-9]+|mmcblk[0-9]+)p[0-9]+"  // partitions of NVMe and MMC
         "|mmcblk[0-9]+(boot|rpmb)[0-9]*");

@@ -43,7 +43,8 @@ void TSystemFeeder::Run() {
         next += interval;
         if (next <= now) next = now + interval;
         for (const TReading& reading : FSampler.Sample(elapsed)) FData->SetData(reading.ID, reading.Value);
-        for (int s = 0; s < SourceCount; ++s) Report(static_cast<TSource>(s), FSampler.Problem(static_cast<TSource>(s)));
+        for (int s = 0; s < SourceCount; ++s)
+            Report(static_cast<TSource>(s), FSampler.Problem(static_cast<TSource>(s)));
     }
 }
 

@@ -9,24 +9,36 @@ namespace sysmon {
 
 const char* SourceFile(TSource source) {
     switch (source) {
-        case srStat: return "stat";
-        case srMemInfo: return "meminfo";
-        case srNetDev: return "net/dev";
-        case srDiskStats: return "diskstats";
-        case srLoadAvg: return "loadavg";
-        case SourceCount: break;
+        case srStat:
+            return "stat";
+        case srMemInfo:
+            return "meminfo";
+        case srNetDev:
+            return "net/dev";
+        case srDiskStats:
+            return "diskstats";
+        case srLoadAvg:
+            return "loadavg";
+        case SourceCount:
+            break;
     }
     return "";
 }
 
 std::vector<int> SourceItems(TSource source) {
     switch (source) {
-        case srStat: return {siCpu};
-        case srMemInfo: return {siMemory, siSwap};
-        case srNetDev: return {siNetIn, siNetOut};
-        case srDiskStats: return {siDiskRead, siDiskWrite};
-        case srLoadAvg: return {siLoad};
-        case SourceCount: break;
+        case srStat:
+            return {siCpu};
+        case srMemInfo:
+            return {siMemory, siSwap};
+        case srNetDev:
+            return {siNetIn, siNetOut};
+        case srDiskStats:
+            return {siDiskRead, siDiskWrite};
+        case srLoadAvg:
+            return {siLoad};
+        case SourceCount:
+            break;
     }
     return {};
 }
@@ -97,8 +109,8 @@ void TSystemSampler::SampleMemory(std::vector<TReading>& readings) {
 }
 
 void TSystemSampler::SampleTraffic(TSource source, std::optional<TTrafficByName> (*parse)(const std::string&),
-                                   std::optional<TTrafficByName>& previous, double bytesPerUnit, int inID,
-                                   int outID, double elapsedSeconds, std::vector<TReading>& readings) {
+                                   std::optional<TTrafficByName>& previous, double bytesPerUnit, int inID, int outID,
+                                   double elapsedSeconds, std::vector<TReading>& readings) {
     const std::optional<std::string> text = Read(source);
     std::optional<TTrafficByName> now = text ? parse(*text) : std::nullopt;
     if (text && !now) FProblems[source] = FRoot + "/" + SourceFile(source) + " is not in the expected format";

@@ -1,11 +1,11 @@
-#include <QAccessible>
-#include <QElapsedTimer>
-#include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QtTest/QTest>
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include "components/LayoutLimits.h"
 #include "tests/components/AreaFixture.h"

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include "tests/components/AreaFixture.h"
 #include "vcl/Menus.h"
@@ -51,7 +51,7 @@ TEST_F(ContextMenu, TheMenuHasItsEntriesInOrder) {
     TCorvane* area = MakeArea(MakeData());
     TMenuItem* items = area->PopupMenu()->Items();
     EXPECT_EQ(Captions(items), (std::vector<std::string>{"&Add row", "&Delete row", "-", "Add &cell", "C&hange cell",
-                                                          "D&elete cell", "-", "&Options"}));
+                                                         "D&elete cell", "-", "&Options"}));
     EXPECT_EQ(items->Items(0)->Hint(), "Add a row to this area");
     EXPECT_EQ(items->Items(7)->Hint(), "Set item options");
     EXPECT_EQ(Captions(items->Items(3)), (std::vector<std::string>{"Empty", "-"}));

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -6,7 +7,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -235,13 +235,15 @@ TEST_F(Keyboard, TheMenuKeyAndShiftF10OpenTheMenuForTheFocusCell) {
         TabIntoArea();
         Key(Qt::Key_Right);
         const TPoint centre = second->ClientToScreen(Point(second->ClientWidth() / 2, second->ClientHeight() / 2));
-        const bool opened = WithMenu([&] { Key(c.key, c.modifiers); }, [&](QMenu* menu) {
-            EXPECT_EQ(menu->pos(), QPoint(centre.X, centre.Y)) << "the menu opens at the focus cell";
-            EXPECT_EQ(area->RowIndex(), 0);
-            EXPECT_EQ(area->CellIndex(), 1);
-            EXPECT_TRUE(area->PopupMenu()->Items()->Items(7)->Enabled()) << "Options, for item 2";
-            ActionNamed(menu, "D&elete cell")->trigger();
-        });
+        const bool opened =
+            WithMenu([&] { Key(c.key, c.modifiers); },
+                     [&](QMenu* menu) {
+                         EXPECT_EQ(menu->pos(), QPoint(centre.X, centre.Y)) << "the menu opens at the focus cell";
+                         EXPECT_EQ(area->RowIndex(), 0);
+                         EXPECT_EQ(area->CellIndex(), 1);
+                         EXPECT_TRUE(area->PopupMenu()->Items()->Items(7)->Enabled()) << "Options, for item 2";
+                         ActionNamed(menu, "D&elete cell")->trigger();
+                     });
         EXPECT_TRUE(opened);
         ASSERT_EQ(area->Rows(0)->CellCount(), 1);
         EXPECT_EQ(area->Rows(0)->Cells(0)->ID(), 1) << "the focus cell went, not the one under the pointer";
@@ -313,8 +315,8 @@ TEST_F(Keyboard, SelectCellSetsWhatTheHitTestWouldLeave) {
         int rowIndex, cellIndex;
     };
     const Case cases[] = {
-        {0, 1, 0, 1}, {0, 0, 0, 0}, {1, 0, 1, -1}, {0, 2, 0, -1}, {0, -1, 0, -1},
-        {2, 0, -1, -1}, {-1, 0, -1, -1}, {-5, -5, -1, -1},
+        {0, 1, 0, 1},   {0, 0, 0, 0},   {1, 0, 1, -1},   {0, 2, 0, -1},
+        {0, -1, 0, -1}, {2, 0, -1, -1}, {-1, 0, -1, -1}, {-5, -5, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "SelectCell(" << c.row << ", " << c.cell << ")");

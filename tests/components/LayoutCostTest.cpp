@@ -2,10 +2,10 @@
 // row layouts a restore runs, the geometry changes its cells go through,
 // and the notifications that freeing sends. Each grows with the number of
 // rows or cells, never with its square. (Times are in bench/.)
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "tests/components/AreaFixture.h"
 #include "vcl/SysUtils.h"

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QColorDialog>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 

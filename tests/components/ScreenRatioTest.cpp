@@ -2,12 +2,12 @@
 // CORVANE_TEST_SCALE_FACTOR's, as ctest runs these tests once more at 2 and
 // 1.5): its surface is in device pixels and the window's backing store
 // shows it pixel for pixel, drawn at the screen's resolution.
+#include <gtest/gtest.h>
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>

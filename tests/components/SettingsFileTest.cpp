@@ -1,5 +1,5 @@
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include "tests/components/AreaFixture.h"
 #include "vcl/SysUtils.h"
@@ -62,8 +62,8 @@ TEST_F(SettingsFile, TheWorkedExampleReadsBackAndIsWrittenAgainByteForByte) {
         EXPECT_EQ(first.Minimum, 0.0);
         EXPECT_EQ(first.Maximum, 100.0);
         EXPECT_EQ(first.Step, 10.0);
-        EXPECT_EQ(first.Options, (TValueOptions{voBar, voBarGrid, voBarAvg, voHistory, voHistoryGrid, voHistoryAvg,
-                                                voMinMax}));
+        EXPECT_EQ(first.Options,
+                  (TValueOptions{voBar, voBarGrid, voBarAvg, voHistory, voHistoryGrid, voHistoryAvg, voMinMax}));
         const TValueItem second = data->GetItem(2);
         EXPECT_EQ(second.Minimum, 20.0);
         EXPECT_EQ(second.Maximum, 100.0);
@@ -158,14 +158,14 @@ TEST_F(SettingsFile, OptionsValuesAreReadWithTheirQuirks) {
     };
     const Case cases[] = {
         {"0 100 10 11111101", 0, 100, 10, 191},
-        {"", 0, 0, 0, 0},                       // a key that is present but empty
-        {"0 100 10", 0, 100, 0, 1},             // no blank after the step: its digits are the options
-        {"5 6 7 1", 5, 6, 7, 1},                // fewer option digits
-        {"5 6 7 111111111111", 5, 6, 7, 255},   // more than eight
+        {"", 0, 0, 0, 0},                      // a key that is present but empty
+        {"0 100 10", 0, 100, 0, 1},            // no blank after the step: its digits are the options
+        {"5 6 7 1", 5, 6, 7, 1},               // fewer option digits
+        {"5 6 7 111111111111", 5, 6, 7, 255},  // more than eight
         {"1,5 2.5 0.5 00000000", 1.5, 2.5, 0.5, 0},
-        {"\" 6 7 1\"", 0, 6, 7, 1},             // a blank first: an empty field counts as 0
-        {" 6 7 1 ", 6, 7, 0, 1},                // blanks around a value are not part of it
-        {"-3 -1 0.5 0201", -3, -1, 0.5, 8},     // only a "1" sets an option
+        {"\" 6 7 1\"", 0, 6, 7, 1},          // a blank first: an empty field counts as 0
+        {" 6 7 1 ", 6, 7, 0, 1},             // blanks around a value are not part of it
+        {"-3 -1 0.5 0201", -3, -1, 0.5, 8},  // only a "1" sets an option
     };
     auto* data = MakeData();
     for (const Case& c : cases) {
@@ -226,8 +226,8 @@ TEST_F(SettingsFile, ColorsReadUntilTheFirstValueThatIsNotANumber) {
         Write(std::string("[ValueData]\n") + c.line + "\n");
         TValueData data(nullptr);
         EXPECT_NO_THROW(data.RestoreColors());
-        const std::vector<TColor> got{data.FBarLeftColor,      data.FBarRightColor,    data.FBarGridColor,
-                                      data.FBarAvgColor,       data.FHistoryGraphColor, data.FHistoryGridColor,
+        const std::vector<TColor> got{data.FBarLeftColor,   data.FBarRightColor,     data.FBarGridColor,
+                                      data.FBarAvgColor,    data.FHistoryGraphColor, data.FHistoryGridColor,
                                       data.FHistoryAvgColor};
         EXPECT_EQ(got, c.expected);
     }

@@ -3,11 +3,11 @@
 // component, the cell's colour and font, and the system colours of the
 // frame), so the theme of the machine plays no part. Positions that depend
 // on text are computed from the canvas's own measurements.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -23,8 +23,8 @@ namespace {
 
 constexpr TColor kCell = 0xD8E0E8;
 constexpr TColor kFont = 0x800080;
-constexpr TColor kHighlight = 0xFEFEFE;  // clBtnHighlight, the palette's Light
-constexpr TColor kShadow = 0x7F7F7F;     // clBtnShadow, the palette's Dark
+constexpr TColor kHighlight = 0xFEFEFE;    // clBtnHighlight, the palette's Light
+constexpr TColor kShadow = 0x7F7F7F;       // clBtnShadow, the palette's Dark
 constexpr TColor kWindowFrame = 0x101010;  // clWindowFrame, the palette's Shadow
 constexpr TColor kBarLeft = 0x00F0F0;
 constexpr TColor kBarRight = 0xF0F000;
@@ -198,11 +198,10 @@ TEST_F(CellPaint, WorkedExample) {
         TColor colour;
     };
     const Probe frame[] = {
-        {0, 5, kShadow},       {50, 5, kShadow},      {98, 5, kShadow},    {0, 30, kShadow},
-        {98, 30, kShadow},     {50, 58, kShadow},     {0, 58, kShadow},    {1, 6, kHighlight},
-        {50, 6, kHighlight},   {99, 6, kHighlight},   {1, 30, kHighlight}, {99, 30, kHighlight},
-        {50, 59, kHighlight},  {99, 59, kHighlight},  {99, 5, kCell},      {0, 59, kCell},
-        {50, 4, kCell},        {2, 30, kCell},        {97, 30, kCell},     {50, 57, kCell},
+        {0, 5, kShadow},     {50, 5, kShadow},     {98, 5, kShadow},     {0, 30, kShadow},     {98, 30, kShadow},
+        {50, 58, kShadow},   {0, 58, kShadow},     {1, 6, kHighlight},   {50, 6, kHighlight},  {99, 6, kHighlight},
+        {1, 30, kHighlight}, {99, 30, kHighlight}, {50, 59, kHighlight}, {99, 59, kHighlight}, {99, 5, kCell},
+        {0, 59, kCell},      {50, 4, kCell},       {2, 30, kCell},       {97, 30, kCell},      {50, 57, kCell},
     };
     for (const Probe& p : frame) EXPECT_EQ(At(cell, p.x, p.y), p.colour) << p.x << "," << p.y;
 
@@ -271,13 +270,12 @@ TEST_F(CellPaint, PolylineFollowsTheSamplesAcrossTheGraph) {
     item.History[24] = 500;
     item.DisplayFormat = "";  // no digits over the graph
     TValueCell* cell = Paint(100, 60, item);
-    const int xs[] = {6, 10, 13, 17, 21, 24, 28, 32, 35, 39, 43, 46, 50,
+    const int xs[] = {6,  10, 13, 17, 21, 24, 28, 32, 35, 39, 43, 46, 50,
                       54, 57, 61, 65, 68, 72, 76, 79, 83, 87, 90, 94};
     // The samples' rows on the graph 38 pixels high with its bottom line at
     // 54: -1 and the ramp of 12 per sample (about 2.3 pixels each), up to
     // the maximum 200 at sample 17 and beyond.
-    const int ys[] = {54, 52, 50, 47, 45, 43, 41, 38, 36, 34, 31, 29, 27,
-                      25, 22, 20, 18, 16, 16, 16, 16, 16, 16, 16};
+    const int ys[] = {54, 52, 50, 47, 45, 43, 41, 38, 36, 34, 31, 29, 27, 25, 22, 20, 18, 16, 16, 16, 16, 16, 16, 16};
     // Each sample's point (except the last, where the line ends) is
     // covered, with the pen's two pixels above and at y.
     for (int i = 0; i + 1 < HistoryLength; ++i) {
@@ -508,14 +506,12 @@ TEST_F(CellPaint, ValuesAndAveragesOutsideTheRangeLieAtItsEnds) {
     struct Case {
         const char* name;
         double value, average;
-        TColor bar;          // the colour of the whole bar
-        int markLeft;        // the first column of the average mark
+        TColor bar;    // the colour of the whole bar
+        int markLeft;  // the first column of the average mark
     } cases[] = {
-        {"below", -30, -1, kBarRight, 4},      // mark at A.left + 1
-        {"at minimum", 0, 0, kBarRight, 4},
-        {"above", 250, 1000, kBarLeft, 94},    // mark at A.right - 1
-        {"at maximum", 200, 200, kBarLeft, 94},
-        {"not a number", std::nan(""), std::nan(""), kBarRight, 4},
+        {"below", -30, -1, kBarRight, 4},                                            // mark at A.left + 1
+        {"at minimum", 0, 0, kBarRight, 4},     {"above", 250, 1000, kBarLeft, 94},  // mark at A.right - 1
+        {"at maximum", 200, 200, kBarLeft, 94}, {"not a number", std::nan(""), std::nan(""), kBarRight, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,7 +619,7 @@ TEST_F(CellPaint, ValueIsRightAlignedAndSizedByTheLargerOfValueAndMaximum) {
         const char* shown;
         int size, x, y;
     } cases[] = {
-        {50, " 50", 32, 32, 7},     // within the range: the maximum "200" sizes the digits
+        {50, " 50", 32, 32, 7},      // within the range: the maximum "200" sizes the digits
         {1234, "1234", 28, 10, 10},  // beyond the maximum: the value itself, smaller digits
         {-75, "-75", 32, 30, 7},     // a minus sign: the same size, reaching further left
     };
@@ -811,7 +807,8 @@ TEST_F(CellPaint, NotANumberAndInfinitiesDrawAtTheEnds) {
     item.Options = kAllOptions - TValueOptions{voHistoryLeft};
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int i = 0; i < HistoryLength; ++i) item.History[static_cast<std::size_t>(i)] = (i % 3 == 0) ? nan : (i % 3 == 1 ? inf : -inf);
+    for (int i = 0; i < HistoryLength; ++i)
+        item.History[static_cast<std::size_t>(i)] = (i % 3 == 0) ? nan : (i % 3 == 1 ? inf : -inf);
     item.Value = inf;
     item.Average = nan;
     TValueCell* cell = MakeCell(100, 60, item);
@@ -913,9 +910,8 @@ TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) 
     // Text and the graph at 1x: every pixel in none of the colours of the
     // frame, the bar, the grids and the average marks, with two pixels
     // around it for the hinting of the larger font.
-    const std::set<QRgb> geometry{Rgb(kCell),    Rgb(kHighlight), Rgb(kShadow),  Rgb(kWindowFrame),
-                                  Rgb(kBarLeft), Rgb(kBarRight),  Rgb(kBarGrid), Rgb(kBarAvg),
-                                  Rgb(kHistoryGrid), Rgb(kHistoryAvg)};
+    const std::set<QRgb> geometry{Rgb(kCell),     Rgb(kHighlight), Rgb(kShadow), Rgb(kWindowFrame), Rgb(kBarLeft),
+                                  Rgb(kBarRight), Rgb(kBarGrid),   Rgb(kBarAvg), Rgb(kHistoryGrid), Rgb(kHistoryAvg)};
     std::vector<char> ink(static_cast<std::size_t>(w * h), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

@@ -121,9 +121,12 @@ bool RunStep(const std::string& step) {
     const std::string& what = f[0];
     if (what == "click" && f.size() == 2) {
         vcl::TButton* button = ButtonNamed(f[1]);
-        if (!button) Fail(step, "no such button");
-        else if (!button->Enabled()) Fail(step, "the button is disabled");
-        else ClickButton(button);
+        if (!button)
+            Fail(step, "no such button");
+        else if (!button->Enabled())
+            Fail(step, "the button is disabled");
+        else
+            ClickButton(button);
     } else if (what == "drag" && f.size() == 3) {
         DragScrollBar(f[1] == "1" ? Form1->ScrollBar1 : Form1->ScrollBar2, std::stoi(f[2]));
     } else if ((what == "menu" || what == "dialog") && f.size() == 5) {
@@ -137,8 +140,8 @@ bool RunStep(const std::string& step) {
         if (what == "menu") {
             if (!ChooseFromMenu(Form1, target, x, y, f[4])) Fail(step, "the entry could not be chosen");
         } else {
-            const bool opened =
-                DoubleClick(Form1, area, target, x, y, [&](TfrmValueOptions* dialog) { DialogOps(step, dialog, f[4]); });
+            const bool opened = DoubleClick(Form1, area, target, x, y,
+                                            [&](TfrmValueOptions* dialog) { DialogOps(step, dialog, f[4]); });
             if (!opened) Fail(step, "no dialog opened");
         }
     } else if (what == "dump") {

@@ -3,9 +3,9 @@
 // so that its OnDestroy saves, as closing the program does.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -54,7 +54,9 @@ protected:
     static void WriteSettings(const std::string& text) { WriteFile(SettingsPath(), text); }
 
     // What the cell shows on the screen.
-    static QImage Picture(const vcl::TControl* cell) { return cell->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage Picture(const vcl::TControl* cell) {
+        return cell->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 
     static int CountColour(const QImage& image, QRgb colour) {
         int n = 0;

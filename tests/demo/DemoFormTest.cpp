@@ -1,9 +1,9 @@
 // The demonstration form driven as a person drives it: its buttons, its
 // scroll bars, its timers and the layout of its two areas.
+#include <gtest/gtest.h>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -25,8 +25,8 @@ std::ostream& operator<<(std::ostream& os, const Buttons& b) {
 }
 
 Buttons ButtonsOf(const TForm1* f) {
-    return {f->btnData->Caption(),    f->btnClear->Caption(),  f->btnRandom->Caption(), f->btn1->Caption(),
-            f->btn2->Caption(),       f->btnClear->Enabled(), f->btnRandom->Enabled()};
+    return {f->btnData->Caption(), f->btnClear->Caption(), f->btnRandom->Caption(), f->btn1->Caption(),
+            f->btn2->Caption(),    f->btnClear->Enabled(), f->btnRandom->Enabled()};
 }
 
 QTimer* PlatformTimer(vcl::TTimer* timer) { return timer->findChild<QTimer*>(); }
@@ -276,12 +276,9 @@ TEST_F(DemoButtons, ATickMovesItsBarWithinItsStepClampedAndFeedsOnlyAChange) {
         const char* why;
     };
     const Case cases[] = {
-        {1, 200, 175, 200, true, "scroll bar 1 at its maximum"},
-        {1, 0, 0, 24, true, "scroll bar 1 at its minimum"},
-        {1, 100, 75, 124, false, "scroll bar 1 in the middle"},
-        {2, 100, 90, 100, true, "scroll bar 2 at its maximum"},
-        {2, 20, 20, 29, true, "scroll bar 2 at its minimum"},
-        {2, 60, 50, 69, false, "scroll bar 2 in the middle"},
+        {1, 200, 175, 200, true, "scroll bar 1 at its maximum"}, {1, 0, 0, 24, true, "scroll bar 1 at its minimum"},
+        {1, 100, 75, 124, false, "scroll bar 1 in the middle"},  {2, 100, 90, 100, true, "scroll bar 2 at its maximum"},
+        {2, 20, 20, 29, true, "scroll bar 2 at its minimum"},    {2, 60, 50, 69, false, "scroll bar 2 in the middle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -59,15 +59,18 @@ TEST_F(DemoKeyboard, TabReachesAnAreaAndTheKeyboardBuildsItsLayoutAndOpensTheOpt
     ASSERT_TRUE(area->Focused()) << "twenty Tabs did not reach the area";
 
     auto menuOpen = [&] { return area->PopupMenu()->ActiveMenu() != nullptr; };
-    EXPECT_TRUE(While(menuOpen, [&] { Key(Qt::Key_Menu); }, [&] { QTest::keyClick(window, Qt::Key_A); }));
+    EXPECT_TRUE(While(
+        menuOpen, [&] { Key(Qt::Key_Menu); }, [&] { QTest::keyClick(window, Qt::Key_A); }));
     ASSERT_EQ(area->RowCount(), 1) << "Add row";
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(While(menuOpen, [&] { Key(Qt::Key_F10, Qt::ShiftModifier); }, [&] {
-            QTest::keyClick(window, Qt::Key_C);  // Add cell, on "Empty"
-            QTest::keyClick(window, Qt::Key_Down);
-            if (i == 1) QTest::keyClick(window, Qt::Key_Down);
-            QTest::keyClick(window, Qt::Key_Return);
-        }));
+        EXPECT_TRUE(While(
+            menuOpen, [&] { Key(Qt::Key_F10, Qt::ShiftModifier); },
+            [&] {
+                QTest::keyClick(window, Qt::Key_C);  // Add cell, on "Empty"
+                QTest::keyClick(window, Qt::Key_Down);
+                if (i == 1) QTest::keyClick(window, Qt::Key_Down);
+                QTest::keyClick(window, Qt::Key_Return);
+            }));
     ASSERT_EQ(area->Rows(0)->CellCount(), 2);
     EXPECT_EQ(area->Rows(0)->Cells(0)->ID(), 1);
     EXPECT_EQ(area->Rows(0)->Cells(1)->ID(), 2);
@@ -75,12 +78,13 @@ TEST_F(DemoKeyboard, TabReachesAnAreaAndTheKeyboardBuildsItsLayoutAndOpensTheOpt
     Key(Qt::Key_Right);
     EXPECT_EQ(area->FocusCell(), 1);
     String caption;
-    EXPECT_TRUE(While([&] { return OpenDialog(area) != nullptr; }, [&] { Key(Qt::Key_Return); }, [&] {
-        TfrmValueOptions* dialog = OpenDialog(area);
-        EXPECT_TRUE(WaitForActiveWindow(dialog->Widget()));
-        caption = dialog->gbxItem->Caption();
-        QTest::keyClick(dialog->Widget()->windowHandle(), Qt::Key_Escape);
-    }));
+    EXPECT_TRUE(While([&] { return OpenDialog(area) != nullptr; }, [&] { Key(Qt::Key_Return); },
+                      [&] {
+                          TfrmValueOptions* dialog = OpenDialog(area);
+                          EXPECT_TRUE(WaitForActiveWindow(dialog->Widget()));
+                          caption = dialog->gbxItem->Caption();
+                          QTest::keyClick(dialog->Widget()->windowHandle(), Qt::Key_Escape);
+                      }));
     EXPECT_EQ(caption, "[Second : This is the second item]");
     EXPECT_EQ(OpenDialog(area), nullptr) << "Esc closed it";
 }

@@ -1,9 +1,9 @@
 // The areas' right-click menu on the real form: what it offers where the
 // pointer is, and what its entries do.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "tests/demo/DemoFixture.h"
 
@@ -94,8 +94,16 @@ TEST_F(DemoMenu, ARightClickOffersTheCommandsForThePlaceUnderThePointer) {
         {row0, 80, 0, {false, false, false, false, false, ""}, "the top pixel line of the first row"},
         {area1->Rows(2), 80, 0, {false, false, false, false, false, ""}, "the top pixel line of the last row"},
         {area1->Rows(2), 80, 1, {true, true, true, true, true, "First"}, "the line below it"},
-        {row0, cell1 + 0, 16, {true, true, true, true, false, "Empty"}, "column 1 of a cell acts on the one to its left"},
-        {row0, cell1 + 3, 16, {true, true, true, true, false, "Empty"}, "column 4 of a cell acts on the one to its left"},
+        {row0,
+         cell1 + 0,
+         16,
+         {true, true, true, true, false, "Empty"},
+         "column 1 of a cell acts on the one to its left"},
+        {row0,
+         cell1 + 3,
+         16,
+         {true, true, true, true, false, "Empty"},
+         "column 4 of a cell acts on the one to its left"},
         {row0, cell1 + 4, 16, {true, true, false, false, false, ""}, "column 5 of a cell is no cell"},
         {row0, cell1 + 5, 16, {true, true, true, true, true, "Second"}, "column 6 is the cell"},
         {row0, 4, 16, {true, true, false, false, false, ""}, "the first five columns of a row's first cell"},

@@ -1,11 +1,11 @@
 // The options dialog opened by a double click on a cell of the real form:
 // what OK keeps, what Cancel, Esc and closing the window put back.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QColorDialog>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include "tests/demo/DemoFixture.h"
 #include "vcl/Forms.h"
@@ -192,14 +192,20 @@ TEST_F(DemoOptions, CancelEscAndClosingTheWindowPutThePaletteBack) {
             ClickButton(dialog->cbxHistory);
             ClickButton(dialog->cbxMinMax);
             switch (c.end) {
-                case CancelButton: ClickButton(dialog->btbCancel); break;
+                case CancelButton:
+                    ClickButton(dialog->btbCancel);
+                    break;
                 case EscKey: {
                     QWidget* focus = QApplication::focusWidget();
                     QTest::keyClick(focus ? focus : dialog->Widget(), Qt::Key_Escape);
                     break;
                 }
-                case CloseWindow: dialog->Widget()->close(); break;
-                case OkButton: ClickButton(dialog->btbOk); break;
+                case CloseWindow:
+                    dialog->Widget()->close();
+                    break;
+                case OkButton:
+                    ClickButton(dialog->btbOk);
+                    break;
             }
             EXPECT_NE(dialog->ModalResult(), mrNone) << "the dialog ends";
         });

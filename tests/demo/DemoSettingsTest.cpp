@@ -1,11 +1,11 @@
 // What the demonstration program keeps in its settings file: what closing
 // it and freeing its parts write, what the next run restores, and what a
 // malformed file does.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
@@ -24,8 +24,8 @@ using DemoSettings = DemoForm;
 void BuildLayoutByMenu(TForm1* form) {
     TCorvane* a1 = form->Area1();
     TCorvane* a2 = form->Area2();
-    ASSERT_TRUE(ChooseFromMenu(form, a1, 20, 20, "0"));  // Add row
-    ASSERT_TRUE(ChooseFromMenu(form, a1->Rows(0), 20, 20, "3/2"));  // Add cell > First
+    ASSERT_TRUE(ChooseFromMenu(form, a1, 20, 20, "0"));                       // Add row
+    ASSERT_TRUE(ChooseFromMenu(form, a1->Rows(0), 20, 20, "3/2"));            // Add cell > First
     ASSERT_TRUE(ChooseFromMenu(form, a1->Rows(0)->Cells(0), 20, 20, "3/3"));  // Add cell > Second
     ASSERT_TRUE(ChooseFromMenu(form, a2, 20, 20, "0"));
     ASSERT_TRUE(ChooseFromMenu(form, a2->Rows(0), 20, 20, "3/3"));
@@ -145,7 +145,8 @@ TEST_F(DemoSettings, AMalformedOptionsValueIsReportedAndTheFileIsKept) {
     Start();
     ClickButton(form->btnData);
     ASSERT_EQ(errors, std::vector<std::string>{"'abc' is not a valid floating point value"});
-    EXPECT_EQ(places, std::vector<std::string>{"Settings file " + SettingsPath() + ", section [ValueData], key Options1"})
+    EXPECT_EQ(places,
+              std::vector<std::string>{"Settings file " + SettingsPath() + ", section [ValueData], key Options1"})
         << "the user is told where to mend the file";
     EXPECT_EQ(Settings(), file);
 

@@ -4,6 +4,7 @@
 // more with a font resolution of 144 dpi (see tests/demo/CMakeLists.txt),
 // where the forms scale; the captions also at 144 dpi as Qt takes it by
 // default, a device pixel ratio of 1.5 over 96 dpi.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -98,11 +98,16 @@ void CollectFits(const TWinControl* parent, std::vector<Fit>& fits) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* c = parent->Controls(i);
         QWidget* w = c->Widget();
-        if (auto* group = dynamic_cast<const TGroupBox*>(c)) fits.push_back(GroupFit(group));
-        else if (auto* b = qobject_cast<QPushButton*>(w)) fits.push_back(ButtonFit(c, b));
-        else if (auto* box = qobject_cast<QCheckBox*>(w)) fits.push_back(CheckBoxFit(c, box));
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) fits.push_back(EditFit(c, e));
-        else if (dynamic_cast<const vcl::TLabel*>(c)) fits.push_back(LabelFit(c));
+        if (auto* group = dynamic_cast<const TGroupBox*>(c))
+            fits.push_back(GroupFit(group));
+        else if (auto* b = qobject_cast<QPushButton*>(w))
+            fits.push_back(ButtonFit(c, b));
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            fits.push_back(CheckBoxFit(c, box));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            fits.push_back(EditFit(c, e));
+        else if (dynamic_cast<const vcl::TLabel*>(c))
+            fits.push_back(LabelFit(c));
         if (auto* win = dynamic_cast<const TWinControl*>(c)) CollectFits(win, fits);
     }
 }
@@ -155,9 +160,8 @@ void CheckGroup(const TGroupBox* group) {
     const int top = h / 2 - 1;
     const QRgb shadow = Rgb(vcl::clBtnShadow);
     const QRgb inside = Rgb(group->Color());
-    const int captionEnd = group->Caption().empty()
-                               ? 0
-                               : 8 + TextWidth(group->Widget(), QString::fromStdString(group->Caption()));
+    const int captionEnd =
+        group->Caption().empty() ? 0 : 8 + TextWidth(group->Widget(), QString::fromStdString(group->Caption()));
     ASSERT_EQ(image.width(), w);
     ASSERT_EQ(image.height(), height);
     int broken = 0;

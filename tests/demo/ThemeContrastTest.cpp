@@ -2,6 +2,7 @@
 // the theme, the palette's bar colours stay what they are, and every text
 // (of the cells, of both forms and of the menu) keeps a contrast of at least
 // 4.5:1 against what is drawn behind it.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -243,8 +243,9 @@ using LightTheme = DemoForm;
 
 TEST_F(LightTheme, DigitsOnDarkBarsTheUserChoseStayInTheThemesText) {
     constexpr vcl::TColor navy = 0x800000;
-    WriteSettings("[ValueData]\nOptions1=0 200 25 10000001\n"
-                  "Colors=8388608 8388608 -2147483633 8421504 255 8421504 16711680\n[Area1]\nItems=0.1\n");
+    WriteSettings(
+        "[ValueData]\nOptions1=0 200 25 10000001\n"
+        "Colors=8388608 8388608 -2147483633 8421504 255 8421504 16711680\n[Area1]\nItems=0.1\n");
     Start();
     ClickButton(form->btnData);
     ClickButton(form->btn1);

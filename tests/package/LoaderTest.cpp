@@ -50,7 +50,8 @@ TEST_F(Loader, InitializesUnitsInTableOrderAndFinalizesThemInReverse) {
     vcl::TPackage* pkg = vcl::LoadPackage(TestPackage("TestOrderPkg"));
     EXPECT_EQ(events, (Events{"init OrderA", "init OrderB", "init OrderC"}));
     vcl::UnloadPackage(pkg);
-    EXPECT_EQ(events, (Events{"init OrderA", "init OrderB", "init OrderC", "final OrderC", "final OrderB", "final OrderA"}));
+    EXPECT_EQ(events,
+              (Events{"init OrderA", "init OrderB", "init OrderC", "final OrderC", "final OrderB", "final OrderA"}));
     // Loaded again, it starts afresh.
     events.clear();
     vcl::UnloadPackage(vcl::LoadPackage(TestPackage("TestOrderPkg")));
@@ -105,7 +106,8 @@ TEST_F(Loader, FilesThatAreNotPackagesAreRefused) {
         std::string File;
         std::string Error;
     } const cases[] = {
-        {TestPackageDir + "/libnothing.so", "Cannot load package " + TestPackageDir + "/libnothing.so: No such file or directory"},
+        {TestPackageDir + "/libnothing.so",
+         "Cannot load package " + TestPackageDir + "/libnothing.so: No such file or directory"},
         {VCLPKG, String(VCLPKG) + " is not a package: it has no package information"},
     };
     for (const Case& c : cases) {

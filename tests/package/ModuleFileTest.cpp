@@ -58,14 +58,22 @@ TEST(ModuleFile, DamagedFilesAreRefused) {
         {"cut after the header", [](std::string& f) { f.resize(sizeof(Elf64_Ehdr)); }},
         {"cut in half", [](std::string& f) { f.resize(f.size() / 2); }},
         {"32-bit class", [](std::string& f) { f[EI_CLASS] = ELFCLASS32; }},
-        {"section headers past the end", [](std::string& f) { Put<Elf64_Off>(f, offsetof(Elf64_Ehdr, e_shoff), f.size() - 8); }},
-        {"section header offset overflows", [](std::string& f) { Put<Elf64_Off>(f, offsetof(Elf64_Ehdr, e_shoff), ~Elf64_Off{0} - 16); }},
+        {"section headers past the end",
+         [](std::string& f) { Put<Elf64_Off>(f, offsetof(Elf64_Ehdr, e_shoff), f.size() - 8); }},
+        {"section header offset overflows",
+         [](std::string& f) { Put<Elf64_Off>(f, offsetof(Elf64_Ehdr, e_shoff), ~Elf64_Off{0} - 16); }},
         {"short section headers", [](std::string& f) { Put<Elf64_Half>(f, offsetof(Elf64_Ehdr, e_shentsize), 8); }},
         {"huge section count", [](std::string& f) { Put<Elf64_Half>(f, offsetof(Elf64_Ehdr, e_shnum), 0xFFF0); }},
-        {"name table out of range", [&eh](std::string& f) { Put<Elf64_Half>(f, offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(eh.e_shnum + 3)); }},
-        {"resources past the end", [resources](std::string& f) { Put<Elf64_Off>(f, resources + offsetof(Elf64_Shdr, sh_offset), f.size()); }},
-        {"resources of huge size", [resources](std::string& f) { Put<Elf64_Xword>(f, resources + offsetof(Elf64_Shdr, sh_size), ~Elf64_Xword{0} / 2); }},
-        {"section name outside the table", [resources](std::string& f) { Put<Elf64_Word>(f, resources + offsetof(Elf64_Shdr, sh_name), 0x7FFFFFFF); }},
+        {"name table out of range",
+         [&eh](std::string& f) { Put<Elf64_Half>(f, offsetof(Elf64_Ehdr, e_shstrndx), Elf64_Half(eh.e_shnum + 3)); }},
+        {"resources past the end",
+         [resources](std::string& f) { Put<Elf64_Off>(f, resources + offsetof(Elf64_Shdr, sh_offset), f.size()); }},
+        {"resources of huge size",
+         [resources](std::string& f) {
+             Put<Elf64_Xword>(f, resources + offsetof(Elf64_Shdr, sh_size), ~Elf64_Xword{0} / 2);
+         }},
+        {"section name outside the table",
+         [resources](std::string& f) { Put<Elf64_Word>(f, resources + offsetof(Elf64_Shdr, sh_name), 0x7FFFFFFF); }},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -141,11 +149,27 @@ TEST(PackageRecords, MalformedVersionRecordsAreRefused) {
     } const cases[] = {
         {"empty", [](Bytes& b) { b.clear(); }},
         {"cut short", [](Bytes& b) { b.resize(b.size() / 2); }},
-        {"root longer than the record", [](Bytes& b) { b[0] = 0xFF; b[1] = 0xFF; }},
-        {"root too short to hold itself", [](Bytes& b) { b[0] = 4; b[1] = 0; }},
+        {"root longer than the record",
+         [](Bytes& b) {
+             b[0] = 0xFF;
+             b[1] = 0xFF;
+         }},
+        {"root too short to hold itself",
+         [](Bytes& b) {
+             b[0] = 4;
+             b[1] = 0;
+         }},
         {"bad signature", [](Bytes& b) { b[40] ^= 0xFF; }},
-        {"child of zero length", [](Bytes& b) { b[92] = 0; b[93] = 0; }},
-        {"child longer than its parent", [](Bytes& b) { b[92] = 0xF0; b[93] = 0xFF; }},
+        {"child of zero length",
+         [](Bytes& b) {
+             b[92] = 0;
+             b[93] = 0;
+         }},
+        {"child longer than its parent",
+         [](Bytes& b) {
+             b[92] = 0xF0;
+             b[93] = 0xFF;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

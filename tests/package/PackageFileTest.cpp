@@ -45,7 +45,9 @@ TEST(PackageFile, UnitTableEndsWithTheComponentUnit) {
         EXPECT_EQ(std::count(units.begin(), units.end(), String(unit)), 1);
     }
     // A unit comes after the units it builds on.
-    auto at = [&units](const char* name) { return std::find(units.begin(), units.end(), String(name)) - units.begin(); };
+    auto at = [&units](const char* name) {
+        return std::find(units.begin(), units.end(), String(name)) - units.begin();
+    };
     EXPECT_LT(at("System"), at("SysUtils"));
     EXPECT_LT(at("SysUtils"), at("Classes"));
     EXPECT_LT(at("Classes"), at("Controls"));
@@ -103,11 +105,11 @@ TEST(PackageFile, LoadedPackageExportsItsEntryPointsAndTheUnit) {
     EXPECT_EQ(names, vcl::PackageFile(pkg).Info.Units);
     for (const char* symbol : {
              "Initialize", "Finalize",
-             "_ZN10untCorvane8RegisterEv",                           // untCorvane::Register()
-             "_ZN10untCorvane8TCorvaneC1EPN3vcl10TComponentE",       // TCorvane(TComponent*)
-             "_ZN10untCorvane10TValueData7SetDataEid",               // TValueData::SetData(int, double)
-             "_ZN10untCorvane8TCorvane16staticMetaObjectE",          // its type description
-             "_ZN10untCorvane8TCorvane7SetDataEPNS_10TValueDataE",   // the Data property's setter
+             "_ZN10untCorvane8RegisterEv",                          // untCorvane::Register()
+             "_ZN10untCorvane8TCorvaneC1EPN3vcl10TComponentE",      // TCorvane(TComponent*)
+             "_ZN10untCorvane10TValueData7SetDataEid",              // TValueData::SetData(int, double)
+             "_ZN10untCorvane8TCorvane16staticMetaObjectE",         // its type description
+             "_ZN10untCorvane8TCorvane7SetDataEPNS_10TValueDataE",  // the Data property's setter
          }) {
         SCOPED_TRACE(symbol);
         EXPECT_NE(vcl::GetPackageProc(pkg, symbol), nullptr);

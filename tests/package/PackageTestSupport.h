@@ -47,7 +47,8 @@ inline ProcessRun RunProgram(const std::string& program, const QStringList& args
 inline ProcessRun Vclpkg(const QStringList& args) { return RunProgram(VCLPKG, args); }
 
 // A resource of a module file, read from the file.
-inline std::vector<std::uint8_t> ResourceData(const std::string& file, const std::string& type, const std::string& name) {
+inline std::vector<std::uint8_t> ResourceData(const std::string& file, const std::string& type,
+                                              const std::string& name) {
     for (const vcl::TResource& r : vcl::ReadModuleResources(file))
         if (r.Type == type && r.Name == name) return r.Data;
     return {};

@@ -55,9 +55,9 @@ Pixels ReadArt(const std::string& name) {
 }
 
 constexpr std::uint8_t StandardColours[16][3] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 constexpr int Silver = 7;
 
@@ -71,15 +71,15 @@ protected:
 TEST_P(PaletteBitmap, HeaderIsAFourBitTwentyFourSquareDib) {
     const auto d = Dib();
     ASSERT_EQ(d.size(), 392u);
-    EXPECT_EQ(U32(d, 0), 40u);     // biSize
-    EXPECT_EQ(U32(d, 4), 24u);     // biWidth
-    EXPECT_EQ(U32(d, 8), 24u);     // biHeight, positive: bottom-up
-    EXPECT_EQ(U16(d, 12), 1u);     // biPlanes
-    EXPECT_EQ(U16(d, 14), 4u);     // biBitCount
-    EXPECT_EQ(U32(d, 16), 0u);     // biCompression BI_RGB
-    EXPECT_EQ(U32(d, 20), 288u);   // biSizeImage
-    EXPECT_EQ(U32(d, 32), 16u);    // biClrUsed
-    EXPECT_EQ(U32(d, 36), 0u);     // biClrImportant
+    EXPECT_EQ(U32(d, 0), 40u);    // biSize
+    EXPECT_EQ(U32(d, 4), 24u);    // biWidth
+    EXPECT_EQ(U32(d, 8), 24u);    // biHeight, positive: bottom-up
+    EXPECT_EQ(U16(d, 12), 1u);    // biPlanes
+    EXPECT_EQ(U16(d, 14), 4u);    // biBitCount
+    EXPECT_EQ(U32(d, 16), 0u);    // biCompression BI_RGB
+    EXPECT_EQ(U32(d, 20), 288u);  // biSizeImage
+    EXPECT_EQ(U32(d, 32), 16u);   // biClrUsed
+    EXPECT_EQ(U32(d, 36), 0u);    // biClrImportant
 }
 
 TEST_P(PaletteBitmap, ColourTableIsTheStandardSixteenInOrder) {

@@ -77,7 +77,8 @@ TEST(Vclpkg, ExtractedBitmapIsABmpFileImageReadersOpen) {
         EXPECT_EQ(U32(bytes, 2), 406u);   // bfSize
         EXPECT_EQ(U32(bytes, 6), 0u);     // reserved
         EXPECT_EQ(U32(bytes, 10), 118u);  // bfOffBits: 14 + 40 + 64
-        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 14, bytes.end()), ResourceData(PackagePath, "BITMAP", name));
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 14, bytes.end()),
+                  ResourceData(PackagePath, "BITMAP", name));
 
         const QImage image(Q(file));
         ASSERT_FALSE(image.isNull());
@@ -96,17 +97,24 @@ TEST(Vclpkg, RefusesWhatItCannotDo) {
     } const cases[] = {
         {{}, 2, ""},
         {{"frobnicate", Q(PackagePath)}, 2, ""},
-        {{"bitmap", Q(PackagePath), "TNOTHING", dir.path() + "/x.bmp"}, 1, "vclpkg: CorvanePkg has no bitmap TNOTHING\n"},
-        {{"bitmap", Q(PackagePath), "TCORVANE", dir.path() + "/no/such/dir/x.bmp"}, 1,
+        {{"bitmap", Q(PackagePath), "TNOTHING", dir.path() + "/x.bmp"},
+         1,
+         "vclpkg: CorvanePkg has no bitmap TNOTHING\n"},
+        {{"bitmap", Q(PackagePath), "TCORVANE", dir.path() + "/no/such/dir/x.bmp"},
+         1,
          "vclpkg: Cannot write " + dir.path().toStdString() + "/no/such/dir/x.bmp\n"},
-        {{"info", Q(VCLPKG)}, 1, "vclpkg: " + std::string(VCLPKG) + " is not a package: it has no package information\n"},
+        {{"info", Q(VCLPKG)},
+         1,
+         "vclpkg: " + std::string(VCLPKG) + " is not a package: it has no package information\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(' ').toStdString());
         const ProcessRun run = Vclpkg(c.Args);
         EXPECT_EQ(run.ExitCode, c.ExitCode);
-        if (!c.Err.empty()) EXPECT_EQ(run.Err, c.Err);
-        else EXPECT_NE(run.Err.find("usage: vclpkg"), std::string::npos);
+        if (!c.Err.empty())
+            EXPECT_EQ(run.Err, c.Err);
+        else
+            EXPECT_NE(run.Err.find("usage: vclpkg"), std::string::npos);
     }
 }
 

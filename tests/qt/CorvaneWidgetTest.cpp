@@ -1,6 +1,7 @@
 // CorvaneWidget in a Qt program: in a layout next to Qt's own widgets, its
 // properties, its size hints, the options dialog on a double click, and
 // ownership in every order of destruction.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 

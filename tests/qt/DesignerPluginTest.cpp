@@ -3,6 +3,7 @@
 // the palette bitmap, and createWidget makes a widget in design state whose
 // properties the property editor can edit. This program does not link
 // CorvaneWidget: everything comes through the plugin.
+#include <gtest/gtest.h>
 #include <QIcon>
 #include <QImage>
 #include <QMetaProperty>
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
-#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 // A form designed in Qt Designer with a CorvaneWidget, compiled by uic
 // (fixtures/ValuesForm.ui): the properties set in Designer reach the area,
 // and the area works in the form's layout.
+#include <gtest/gtest.h>
 #include <QCursor>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include "components/untCorvane.h"
 #include "tests/support/TestSupport.h"

@@ -22,11 +22,11 @@
 #include <QPixmapCache>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "demo/untDemo.h"
 #include "vcl/Forms.h"

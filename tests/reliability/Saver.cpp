@@ -44,7 +44,8 @@ int SaveIni(const std::string& file, long long count) {
         vcl::TIniFile ini(file);
         for (const char* section : {"A", "B"}) {
             ini.WriteString(section, "gen", std::to_string(generation));
-            for (int k = 0; k < KeysPerSection; ++k) ini.WriteString(section, "k" + std::to_string(k), Line(generation, k));
+            for (int k = 0; k < KeysPerSection; ++k)
+                ini.WriteString(section, "k" + std::to_string(k), Line(generation, k));
         }
         ini.UpdateFile();
         std::printf("%lld\n", generation);

@@ -1,10 +1,10 @@
 // The settings file under faults: a saver killed at random moments, two
 // programs saving different sections at once, and saves the system refuses
 // at the level of the components.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -214,8 +214,7 @@ TEST(SettingsFileKill, EveryKillLeavesTheOldOrTheNewFileWhole) {
         left += " " + entry.fileName().toStdString() + " (" + std::to_string(entry.size()) + " bytes)";
     Saver last = StartSaver({"ini", file, "1"});
     const int status = Wait(last.pid);
-    EXPECT_EQ(LastCompleted(Drain(last), -1), onDisk + 1)
-        << "the last kill left" << left;
+    EXPECT_EQ(LastCompleted(Drain(last), -1), onDisk + 1) << "the last kill left" << left;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::string why;
     EXPECT_EQ(CheckSaverFile(ReadFile(file), why), onDisk + 1) << why;

@@ -1,7 +1,7 @@
 #include "tests/support/PublishedDefaults.h"
 
-#include <QMetaClassInfo>
 #include <gtest/gtest.h>
+#include <QMetaClassInfo>
 
 #include <algorithm>
 #include <memory>

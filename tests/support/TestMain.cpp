@@ -6,6 +6,7 @@
 // check how forms scale. CORVANE_TEST_SCALE_FACTOR gives the program Qt's
 // scale factor (QT_SCALE_FACTOR), for the tests of drawing in device
 // pixels on a screen of that device pixel ratio.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -13,7 +14,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,8 +28,8 @@ QtMessageHandler previousHandler = nullptr;
 // grab the keyboard); those warnings say nothing about the code under test.
 void FilterOffscreenChatter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     static const char* const harmless[] = {
-        "does not support raise()", "grabbing the keyboard", "propagateSizeHints()",
-        "QXcbConnection", "This plugin does not support",
+        "does not support raise()", "grabbing the keyboard",        "propagateSizeHints()",
+        "QXcbConnection",           "This plugin does not support",
     };
     for (const char* text : harmless)
         if (message.contains(QLatin1String(text))) return;

@@ -14,9 +14,7 @@
 
 namespace corvane_test {
 
-void RemoveOwnSettingsFile() {
-    std::remove(vcl::ChangeFileExt(vcl::ExecutablePath(), ".ini").c_str());
-}
+void RemoveOwnSettingsFile() { std::remove(vcl::ChangeFileExt(vcl::ExecutablePath(), ".ini").c_str()); }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

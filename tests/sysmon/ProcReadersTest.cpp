@@ -145,11 +145,10 @@ TEST(ProcDiskStats, WholeDiskNames) {
         const char* Name;
         bool Whole;
     } cases[] = {
-        {"sda", true},       {"sdab", true},       {"sda1", false},     {"vdb", true},     {"vdb3", false},
-        {"xvda", true},      {"xvda1", false},     {"nvme0n1", true},   {"nvme1n2p10", false},
-        {"mmcblk1", true},   {"mmcblk1p2", false}, {"mmcblk0rpmb", false}, {"dm-3", false}, {"md127", false},
-        {"loop12", false},   {"zram0", false},     {"ram15", false},    {"sr0", false},    {"nbd0", false},
-        {"hdc", true},
+        {"sda", true},        {"sdab", true},         {"sda1", false},   {"vdb", true},         {"vdb3", false},
+        {"xvda", true},       {"xvda1", false},       {"nvme0n1", true}, {"nvme1n2p10", false}, {"mmcblk1", true},
+        {"mmcblk1p2", false}, {"mmcblk0rpmb", false}, {"dm-3", false},   {"md127", false},      {"loop12", false},
+        {"zram0", false},     {"ram15", false},       {"sr0", false},    {"nbd0", false},       {"hdc", true},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWholeDisk(c.Name), c.Whole) << c.Name;
 }

@@ -1,5 +1,5 @@
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <filesystem>
@@ -84,7 +84,7 @@ TEST_F(SysmonForm, FeedsThisMachinesValuesFromItsWorkerThread) {
     // Every history holds the no-sample marker -1 now, so an entry of 0 or
     // more is a sample the worker gave.
     data->Clear();
-    const std::vector<Integer> fed = {siCpu,     siMemory,   siSwap,      siNetIn,   siNetOut,
+    const std::vector<Integer> fed = {siCpu,      siMemory,    siSwap, siNetIn,   siNetOut,
                                       siDiskRead, siDiskWrite, siLoad, siCoreBase};
     auto twoLooksEach = [&] {
         for (Integer id : fed)

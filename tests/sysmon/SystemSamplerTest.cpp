@@ -74,7 +74,8 @@ TEST_F(SystemSampler, TheSecondLookGivesLoadsAndRatesOfTwoRealLooks) {
     EXPECT_DOUBLE_EQ(values.at(siDiskWrite), 23848 * 512.0 / 1024 / 2);
     EXPECT_EQ(values.at(siNetIn), 0.0) << "eth0 was idle between the looks";
     EXPECT_EQ(values.at(siNetOut), 0.0);
-    EXPECT_DOUBLE_EQ(values.at(siLoad), ParseLoadAvg(ReadFile(std::string(SYSMON_FIXTURES) + "/machine2/loadavg")).value());
+    EXPECT_DOUBLE_EQ(values.at(siLoad),
+                     ParseLoadAvg(ReadFile(std::string(SYSMON_FIXTURES) + "/machine2/loadavg")).value());
 }
 
 TEST_F(SystemSampler, NetworkRatesSurviveAWrapAndInterfacesThatComeAndGo) {

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -112,9 +112,15 @@ struct TCall {
 
 void Give(TValueData* target, const TCall& call) {
     switch (call.Kind) {
-        case TCall::Sample: target->SetData(call.ID, call.Value); break;
-        case TCall::Clear: target->Clear(); break;
-        case TCall::Update: target->UpdateAreas(); break;
+        case TCall::Sample:
+            target->SetData(call.ID, call.Value);
+            break;
+        case TCall::Clear:
+            target->Clear();
+            break;
+        case TCall::Update:
+            target->UpdateAreas();
+            break;
     }
 }
 

@@ -3,9 +3,9 @@
 // on file systems without unnamed temporaries.
 #include "vcl/AtomicFile.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -38,8 +38,9 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const QString& name : QDir(FDir.path()).entryList(
-                 QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& name :
+             QDir(FDir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
             names.push_back(name.toStdString());
         return names;
     }

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QIcon>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -40,11 +40,16 @@ TEST_F(BitButtons, EachKindGivesItsResultKeysCaptionAndGlyph) {
         const char* caption;
     };
     const Case cases[] = {
-        {bkOK, mrOk, true, false, "OK"},          {bkCancel, mrCancel, false, true, "Cancel"},
-        {bkHelp, mrNone, false, false, "&Help"},  {bkYes, mrYes, true, false, "&Yes"},
-        {bkNo, mrNo, false, true, "&No"},         {bkClose, mrNone, false, false, "&Close"},
-        {bkAbort, mrAbort, false, false, "Abort"}, {bkRetry, mrRetry, false, false, "&Retry"},
-        {bkIgnore, mrIgnore, false, false, "&Ignore"}, {bkAll, mrAll, false, false, "&All"},
+        {bkOK, mrOk, true, false, "OK"},
+        {bkCancel, mrCancel, false, true, "Cancel"},
+        {bkHelp, mrNone, false, false, "&Help"},
+        {bkYes, mrYes, true, false, "&Yes"},
+        {bkNo, mrNo, false, true, "&No"},
+        {bkClose, mrNone, false, false, "&Close"},
+        {bkAbort, mrAbort, false, false, "Abort"},
+        {bkRetry, mrRetry, false, false, "&Retry"},
+        {bkIgnore, mrIgnore, false, false, "&Ignore"},
+        {bkAll, mrAll, false, false, "&All"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);

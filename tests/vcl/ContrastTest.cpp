@@ -1,4 +1,5 @@
 // Text colours that stay readable on what lies behind them.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -7,7 +8,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -26,9 +26,8 @@ TEST(Contrast, RatiosOfKnownPairs) {
         double ratio;
     };
     const Case cases[] = {
-        {clBlack, clWhite, 21.0},   {clWhite, clBlack, 21.0}, {clYellow, clYellow, 1.0},
-        {clYellow, clWhite, 1.07},  {clAqua, clWhite, 1.25},  {clGray, clBlack, 5.32},
-        {clNavy, clWhite, 16.0},    {clRed, clBlack, 5.25},
+        {clBlack, clWhite, 21.0}, {clWhite, clBlack, 21.0}, {clYellow, clYellow, 1.0}, {clYellow, clWhite, 1.07},
+        {clAqua, clWhite, 1.25},  {clGray, clBlack, 5.32},  {clNavy, clWhite, 16.0},   {clRed, clBlack, 5.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.a << " on " << c.b);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QEvent>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QColorDialog>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -101,7 +101,6 @@ TEST_F(ColorDialog, ShowAndCloseEventsFrameTheModalPhase) {
     });
     EXPECT_EQ(log, "show open close");
 }
-
 
 TEST_F(ColorDialog, TheChooserBelongsToTheWindowOfItsOwnersForm) {
     // Two forms shown, the second the active one; the dialog belongs to the

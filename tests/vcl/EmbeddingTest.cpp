@@ -3,6 +3,7 @@
 // menus, hints and the display of exceptions work in a QApplication and an
 // event loop the program made (the test harness is such a program: it makes
 // a plain QApplication and never calls TApplication::Run).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QHelpEvent>
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -187,8 +187,7 @@ TEST_P(Embedding, AVclParentTakesTheControlOutOfTheQtOne) {
     panel->SetParent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Holdings, Embedding, ::testing::Values(Holding::ParentWindow, Holding::Layout),
-                         HoldingName);
+INSTANTIATE_TEST_SUITE_P(Holdings, Embedding, ::testing::Values(Holding::ParentWindow, Holding::Layout), HoldingName);
 
 TEST(ParentWindow, MovingToAnotherQtWidgetFollowsThatOne) {
     QWidget first, second;

@@ -1,7 +1,7 @@
 // Events compare as the VCL's method pointers do: the same method of the same
 // object, or both unbound.
-#include <QMetaProperty>
 #include <gtest/gtest.h>
+#include <QMetaProperty>
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -35,7 +35,7 @@ TEST_F(Bevels, EachShapeDrawsItsEdgesInTheStylesColours) {
     ASSERT_NE(shadow, face);
     ASSERT_NE(light, face);
     struct Probe {
-        int x, y;  // in the bevel, which sits at (10, 10), 100 x 40
+        int x, y;      // in the bevel, which sits at (10, 10), 100 x 40
         bool lowered;  // expected colour for a lowered bevel; raised swaps
         bool untouched;
     };
@@ -46,12 +46,31 @@ TEST_F(Bevels, EachShapeDrawsItsEdgesInTheStylesColours) {
     };
     // lowered: first colour shadow, second highlight
     const Case cases[] = {
-        {bsTopLine, "top line", {{0, 0, true, false}, {99, 0, true, false}, {50, 1, false, false}, {50, 2, false, true}, {-1, 0, false, true}, {100, 0, false, true}}},
+        {bsTopLine,
+         "top line",
+         {{0, 0, true, false},
+          {99, 0, true, false},
+          {50, 1, false, false},
+          {50, 2, false, true},
+          {-1, 0, false, true},
+          {100, 0, false, true}}},
         {bsBottomLine, "bottom line", {{0, 38, true, false}, {99, 39, false, false}, {50, 37, false, true}}},
         {bsLeftLine, "left line", {{0, 0, true, false}, {1, 39, false, false}, {2, 20, false, true}}},
         {bsRightLine, "right line", {{98, 0, true, false}, {99, 39, false, false}, {97, 20, false, true}}},
-        {bsBox, "box", {{0, 39, true, false}, {98, 0, true, false}, {99, 0, false, false}, {1, 39, false, false}, {50, 20, false, true}}},
-        {bsFrame, "frame", {{0, 0, true, false}, {1, 1, false, false}, {99, 39, false, false}, {98, 38, true, false}, {50, 20, false, true}}},
+        {bsBox,
+         "box",
+         {{0, 39, true, false},
+          {98, 0, true, false},
+          {99, 0, false, false},
+          {1, 39, false, false},
+          {50, 20, false, true}}},
+        {bsFrame,
+         "frame",
+         {{0, 0, true, false},
+          {1, 1, false, false},
+          {99, 39, false, false},
+          {98, 38, true, false},
+          {50, 20, false, true}}},
         {bsSpacer, "spacer", {{0, 0, false, true}, {99, 39, false, true}}},
     };
     for (bool lowered : {true, false}) {
@@ -103,10 +122,8 @@ TEST_F(Timers, RunsOnlyWhenEnabledWithAnIntervalAndAHandler) {
         bool running;
     };
     const Case cases[] = {
-        {"all set", true, 100, true, true},
-        {"disabled", false, 100, true, false},
-        {"interval 0", true, 0, true, false},
-        {"negative interval", true, -5, true, false},
+        {"all set", true, 100, true, true},      {"disabled", false, 100, true, false},
+        {"interval 0", true, 0, true, false},    {"negative interval", true, -5, true, false},
         {"no handler", true, 100, false, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The faces that stand in for the Windows fonts forms are designed with.
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QFontInfo>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -18,12 +18,18 @@ struct SubstituteCase {
 };
 
 const SubstituteCase kSubstituteCases[] = {
-    {"MS Sans Serif", "Liberation Sans"},  {"Microsoft Sans Serif", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},         {"Segoe UI", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},          {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},    {"ms sans serif", "Liberation Sans"},
-    {"COURIER NEW", "Liberation Mono"},    {"Verdana", ""},
-    {"MS Sans", ""},                       {"", ""},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Segoe UI", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"ms sans serif", "Liberation Sans"},
+    {"COURIER NEW", "Liberation Mono"},
+    {"Verdana", ""},
+    {"MS Sans", ""},
+    {"", ""},
 };
 
 TEST(FontSubstitutes, TheTableNamesAMetricCompatibleFaceWithoutRegardToCase) {

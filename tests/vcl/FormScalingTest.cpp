@@ -2,8 +2,8 @@
 // desktop's font resolution is above the one they were designed at. The
 // suite runs at 96 dpi, where nothing may change, and once more at 144 dpi
 // (see tests/CMakeLists.txt).
-#include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 
 #include <memory>
 #include <string>
@@ -20,13 +20,14 @@ namespace {
 // Two buttons that touch, one with a font of its own, a label, a panel
 // aligned to the bottom and a group box with a check box in it.
 std::string Description(bool withTextHeight, bool scaled = true) {
-    return std::string("object ScaledForm: TForm\n"
-                       "  ClientHeight = 120\n"
-                       "  ClientWidth = 200\n"
-                       "  Constraints.MinWidth = 150\n"
-                       "  Font.Height = -11\n"
-                       "  Font.Name = 'MS Sans Serif'\n"
-                       "  PixelsPerInch = 96\n") +
+    return std::string(
+               "object ScaledForm: TForm\n"
+               "  ClientHeight = 120\n"
+               "  ClientWidth = 200\n"
+               "  Constraints.MinWidth = 150\n"
+               "  Font.Height = -11\n"
+               "  Font.Name = 'MS Sans Serif'\n"
+               "  PixelsPerInch = 96\n") +
            (withTextHeight ? "  TextHeight = 13\n" : "") + (scaled ? "" : "  Scaled = False\n") +
            "  object First: TButton\n"
            "    Left = 8\n    Top = 8\n    Width = 65\n    Height = 25\n    Caption = 'First'\n"

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -349,7 +349,8 @@ TEST_F(FormStreaming, WhatDoesNotHoldRaisesNamingTheLine) {
         {ProbeText("    FillColor = clPlaid"), "Error reading Probe1.FillColor: Invalid property value on line 3"},
         {ProbeText("    Styles = [fsBold, fsHuge]"), "Error reading Probe1.Styles: Invalid property value on line 3"},
         {ProbeText("    Font = 1"), "Error reading Probe1.Font: Invalid property value on line 3"},
-        {ProbeText("    OnClick = NoSuchHandler"), "Error reading Probe1.OnClick: Method NoSuchHandler not found on line 3"},
+        {ProbeText("    OnClick = NoSuchHandler"),
+         "Error reading Probe1.OnClick: Method NoSuchHandler not found on line 3"},
         {ProbeText("    Buddy = Nobody"), "Error reading Probe1.Buddy: Component Nobody not found on line 3"},
         {ProbeText("    Buddy = 5"), "Error reading Probe1.Buddy: Invalid property value on line 3"},
         {"object Root: TStreamRoot\n  object WrongType: TStreamProbe\n  end\nend\n",
@@ -385,7 +386,8 @@ TEST_F(FormStreaming, MalformedTextRaisesCleanly) {
         for (int i = 0; i < 10000; ++i) s += "end\n";
         return s;
     }();
-    const String deepLists = "object Root: TStreamRoot\n  Count = " + String(10000, '(') + String(10000, ')') + "\nend\n";
+    const String deepLists =
+        "object Root: TStreamRoot\n  Count = " + String(10000, '(') + String(10000, ')') + "\nend\n";
     struct Case {
         String text;
         String message;  // empty: any message naming a line
@@ -455,10 +457,18 @@ TEST_F(FormStreaming, NoMutationOfADescriptionMakesTheReaderFail) {
         for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
             const size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0: text.erase(at, 1 + random() % 8); break;
-                case 1: text.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
-                case 2: text[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
-                case 3: text.insert(at, text.substr(random() % text.size(), random() % 40)); break;
+                case 0:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                case 1:
+                    text.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]);
+                    break;
+                case 2:
+                    text[at] = alphabet[random() % (sizeof alphabet - 1)];
+                    break;
+                case 3:
+                    text.insert(at, text.substr(random() % text.size(), random() % 40));
+                    break;
             }
             if (text.empty()) text = "x";
         }

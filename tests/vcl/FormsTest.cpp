@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
@@ -8,7 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -51,7 +51,8 @@ public:
 
     Q_INVOKABLE void FormCreate(TObject* Sender) {
         const bool all = Panel1 && btnOk && btnCancel && Panel2 && btnOk->Parent() == Panel1;
-        const bool loading = ComponentState().Contains(vcl::csLoading) || btnOk->ComponentState().Contains(vcl::csLoading);
+        const bool loading =
+            ComponentState().Contains(vcl::csLoading) || btnOk->ComponentState().Contains(vcl::csLoading);
         lifeLog.push_back(String("create") + (all ? " all" : " missing") + (loading ? " loading" : "") +
                           (Sender == this ? "" : " sender?") + (created == this ? " referenced" : ""));
     }
@@ -145,9 +146,10 @@ QWindow* TransientParentOf(QWidget* widget) {
 void WhenModal(TForm* form, std::function<void()> step) {
     QTimer::singleShot(0, form->Widget(), [form, step = std::move(step)] {
         step();
-        if (form->ModalResult() == mrNone) QTimer::singleShot(0, form->Widget(), [form] {
-            if (form->ModalResult() == mrNone) form->SetModalResult(mrIgnore);
-        });
+        if (form->ModalResult() == mrNone)
+            QTimer::singleShot(0, form->Widget(), [form] {
+                if (form->ModalResult() == mrNone) form->SetModalResult(mrIgnore);
+            });
     });
 }
 
@@ -325,11 +327,8 @@ TEST_F(Forms, WhereThePlatformCannotPlaceWindowsACentredModalFormIsCentredOnItsO
     // The dialog is 498 x 298, designed at 10, 20; the desktop is 1024 x 768,
     // the owner 600 x 500 at 200, 100.
     const Case cases[] = {
-        {true, poDesktopCenter, 263, 235},
-        {true, poScreenCenter, 263, 235},
-        {false, poDesktopCenter, 251, 201},
-        {false, poScreenCenter, 251, 201},
-        {false, poDesigned, 10, 20},
+        {true, poDesktopCenter, 263, 235}, {true, poScreenCenter, 263, 235}, {false, poDesktopCenter, 251, 201},
+        {false, poScreenCenter, 251, 201}, {false, poDesigned, 10, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.platformPlaces << " " << c.position);
@@ -435,8 +434,8 @@ TEST_F(Forms, TheFrameModelSetsTheClientAreaPerBorderStyle) {
         bool sizeable;
     };
     const Case cases[] = {
-        {bsNone, 350, 302, false},     {bsSingle, 344, 277, false},     {bsSizeable, 342, 275, true},
-        {bsDialog, 344, 277, false},   {bsToolWindow, 344, 280, false}, {bsSizeToolWin, 342, 278, true},
+        {bsNone, 350, 302, false},   {bsSingle, 344, 277, false},     {bsSizeable, 342, 275, true},
+        {bsDialog, 344, 277, false}, {bsToolWindow, 344, 280, false}, {bsSizeToolWin, 342, 278, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

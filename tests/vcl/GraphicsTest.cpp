@@ -1,14 +1,14 @@
 // The canvas: GDI's pixel coverage for fills, frames and lines, text
 // placement and measurement, the text caches, bitmaps, copies and the
 // system colours.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <gtest/gtest.h>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -137,8 +137,7 @@ TEST(CanvasFrame, OutlinesInsideTheRectangleInTheBrushColour) {
         {"two by two", Rect(3, 3, 5, 5), InRect(Rect(3, 3, 5, 5))},
         {"empty", Rect(3, 3, 3, 9), InRect(TRect{})},
         {"inverted", Rect(10, 8, 2, 3), InRect(TRect{})},
-        {"clipped", Rect(-3, -3, 5, 5),
-         [](int x, int y) { return (x == 4 && y < 5) || (y == 4 && x < 5); }},
+        {"clipped", Rect(-3, -3, 5, 5), [](int x, int y) { return (x == 4 && y < 5) || (y == 4 && x < 5); }},
         {"edges beyond the integer range's ends", Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), InRect(TRect{})},
     };
     for (const Case& c : cases) {
@@ -166,7 +165,8 @@ TEST(CanvasLine, AxisAlignedLinesExcludeTheEndAndSpreadByPenWidth) {
     for (int width = 1; width <= 4; ++width)
         for (const Case& l : lines) {
             SCOPED_TRACE("width " + std::to_string(width) + " from (" + std::to_string(l.from.X) + "," +
-                         std::to_string(l.from.Y) + ") to (" + std::to_string(l.to.X) + "," + std::to_string(l.to.Y) + ")");
+                         std::to_string(l.from.Y) + ") to (" + std::to_string(l.to.X) + "," + std::to_string(l.to.Y) +
+                         ")");
             Board b;
             b.Canvas().Pen().SetColor(kInk);
             b.Canvas().Pen().SetWidth(width);
@@ -214,8 +214,8 @@ TEST(CanvasLine, DiagonalOnePixelLineStepsFromStartToBeforeEnd) {
         {{-1000000000, -1000000000}, {2, 2}, {{0, 0}, {1, 1}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from.X) + "," + std::to_string(c.from.Y) + " -> " + std::to_string(c.to.X) +
-                     "," + std::to_string(c.to.Y));
+        SCOPED_TRACE(std::to_string(c.from.X) + "," + std::to_string(c.from.Y) + " -> " + std::to_string(c.to.X) + "," +
+                     std::to_string(c.to.Y));
         Board b;
         b.Canvas().Pen().SetColor(kInk);
         b.Canvas().MoveTo(c.from.X, c.from.Y);
@@ -268,10 +268,7 @@ TEST(CanvasLine, WideDiagonalCoversItsStartPixelInEveryDirection) {
         {{4, 30}, {36, 24}, 2},   // flat, to the right
         {{36, 24}, {4, 30}, 2},   // flat, to the left
         {{20, 50}, {14, 10}, 2},  // steep, upwards and to the left
-        {{6, 54}, {10, 16}, 4},
-        {{36, 24}, {4, 30}, 4},
-        {{6, 54}, {10, 16}, 3},
-        {{6, 54}, {10, 16}, 1},
+        {{6, 54}, {10, 16}, 4},  {{36, 24}, {4, 30}, 4}, {{6, 54}, {10, 16}, 3}, {{6, 54}, {10, 16}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width) + " from (" + std::to_string(c.from.X) + "," +
@@ -449,8 +446,8 @@ TEST(CanvasText, PartlyCoveredPixelsBlendAsQtBlendsThem) {
             const std::uint32_t old = before[static_cast<std::size_t>(x)];
             const std::uint32_t want = a == 0 ? old : byteMul(colour, a) + byteMul(old, 255 - a);
             if (pixels[static_cast<std::size_t>(x)] != want && ++wrong <= 3)
-                ADD_FAILURE() << "x " << x << " coverage " << a << ": " << std::hex << pixels[static_cast<std::size_t>(x)]
-                              << ", want " << want;
+                ADD_FAILURE() << "x " << x << " coverage " << a << ": " << std::hex
+                              << pixels[static_cast<std::size_t>(x)] << ", want " << want;
         }
     }
 }
@@ -879,9 +876,9 @@ TEST_F(SystemColours, FollowTheApplicationPaletteAtDrawingTime) {
     struct Case {
         TColor system;
         TColor rgb;
-    } cases[] = {{clBtnFace, 0x332211}, {clBtnHighlight, 0x665544}, {clWindow, 0x998877},
-                 {clWindowText, 0x030201}, {clWindowFrame, 0x0C0B0A}, {clHighlight, 0xCCBBAA},
-                 {clInfoBk, 0xFFEEDD},  {clGrayText, 0x563412}, {clRed, clRed}};
+    } cases[] = {{clBtnFace, 0x332211},    {clBtnHighlight, 0x665544}, {clWindow, 0x998877},
+                 {clWindowText, 0x030201}, {clWindowFrame, 0x0C0B0A},  {clHighlight, 0xCCBBAA},
+                 {clInfoBk, 0xFFEEDD},     {clGrayText, 0x563412},     {clRed, clRed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.system);
         EXPECT_EQ(ColorToRGB(c.system), c.rgb);

@@ -1,10 +1,10 @@
 // How a group box shows: a frame whose top line runs at half the caption's
 // height, the caption on the box's colour over that line, the inside in the
 // box's own colour.
+#include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -77,7 +77,8 @@ TEST(GroupBoxPaint, TheFrameRunsAtHalfTheCaptionsHeightWithTheCaptionOverIt) {
         EXPECT_EQ(image.pixel(150 + 59, 20 + 16), inside);
         // The top line is whole but where the caption covers it.
         const int captionEnd =
-            *c.caption ? 8 + QFontMetrics(group->Widget()->font()).horizontalAdvance(QString(c.caption).remove('&')) : 8;
+            *c.caption ? 8 + QFontMetrics(group->Widget()->font()).horizontalAdvance(QString(c.caption).remove('&'))
+                       : 8;
         int topBroken = 0;
         for (int x = 0; x <= right; ++x)
             if (x < 8 || x >= captionEnd) topBroken += image.pixel(x, top) != line;

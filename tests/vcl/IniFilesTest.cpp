@@ -1,11 +1,11 @@
 #include "vcl/IniFiles.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -108,8 +108,9 @@ protected:
 
     Names Entries() const {
         Names names;
-        const QStringList list = QDir(FDir.path()).entryList(
-            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList list =
+            QDir(FDir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& name : list) names.push_back(name.toStdString());
         return names;
     }
@@ -184,9 +185,12 @@ TEST_F(IniFileTest, NamesCompareWithoutRegardToAsciiCase) {
         const char* Value;  // nullptr: not found
     };
     const TCase cases[] = {
-        {"ValueData", "Colors", "1 2"},   {"valuedata", "colors", "1 2"},
-        {"VALUEDATA", "COLORS", "1 2"},   {" vALUEdATA ", "\tcolors ", "1 2"},
-        {"größe", "K", "v"},              {"GRÖßE", "k", nullptr},  // only ASCII letters fold
+        {"ValueData", "Colors", "1 2"},
+        {"valuedata", "colors", "1 2"},
+        {"VALUEDATA", "COLORS", "1 2"},
+        {" vALUEdATA ", "\tcolors ", "1 2"},
+        {"größe", "K", "v"},
+        {"GRÖßE", "k", nullptr},  // only ASCII letters fold
         {"ValueData", "Colour", nullptr},
     };
     TIniFile ini(FPath);
@@ -460,20 +464,14 @@ TEST_F(IniFileTest, TwoWritersOfOneFileLoseNothingOfEachOther) {
         const char* Expected;
     };
     const TCase cases[] = {
-        {"different sections",
-         [](TIniFile& ini) { ini.WriteString("Area1", "Items", "0.1"); },
+        {"different sections", [](TIniFile& ini) { ini.WriteString("Area1", "Items", "0.1"); },
          [](TIniFile& ini) { ini.WriteString("Area2", "Items", "0.2"); },
          "[Common]\nk=v\n[Area1]\nItems=0.1\n[Area2]\nItems=0.2\n"},
-        {"different keys of one section",
-         [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
-         [](TIniFile& ini) { ini.WriteString("Common", "b", "2"); },
-         "[Common]\nk=v\na=1\nb=2\n"},
-        {"the same key: the later save wins",
-         [](TIniFile& ini) { ini.WriteString("Common", "k", "first"); },
-         [](TIniFile& ini) { ini.WriteString("Common", "k", "second"); },
-         "[Common]\nk=second\n"},
-        {"an erase replayed after the other's write",
-         [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
+        {"different keys of one section", [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
+         [](TIniFile& ini) { ini.WriteString("Common", "b", "2"); }, "[Common]\nk=v\na=1\nb=2\n"},
+        {"the same key: the later save wins", [](TIniFile& ini) { ini.WriteString("Common", "k", "first"); },
+         [](TIniFile& ini) { ini.WriteString("Common", "k", "second"); }, "[Common]\nk=second\n"},
+        {"an erase replayed after the other's write", [](TIniFile& ini) { ini.WriteString("Common", "a", "1"); },
          [](TIniFile& ini) {
              ini.EraseSection("Common");
              ini.WriteString("Other", "o", "1");
@@ -692,10 +690,7 @@ TEST_F(IniFileTest, StaleLockDoesNotBlockTheSave) {
         std::function<void()> LeaveLock;
     };
     const TCase cases[] = {
-        {"left by a writer that died",
-         [&] {
-             LeaveDeadWritersLock(lockPath);
-         }},
+        {"left by a writer that died", [&] { LeaveDeadWritersLock(lockPath); }},
         {"of unknown origin and an hour old",
          [&] {
              WriteFile(lockPath, "not a lock file's contents\n");
@@ -910,15 +905,14 @@ TEST_F(IniFileTest, TheNextSaveRemovesTemporariesThatKilledWritersLeft) {
         bool Folder;
         bool Removed;
     } cases[] = {
-        {"settings.ini.Ab12Cd", 120, false, true},   // a leftover
-        {"settings.ini.zzzzzz", 3600, false, true},  // a leftover
-        {"settings.ini.Xy34Zw", 10, false, false},   // young: another writer may be at work
-        {"settings.ini.Ab12C", 120, false, false},   // five characters
-        {"settings.ini.Ab12Cde", 120, false, false}, // seven
-        {"settings.ini.Ab-2Cd", 120, false, false},  // not a letter or digit
-        {"settings.ini.Ab12Cd.x", 120, false, false},
-        {"other.ini.Ab12Cd", 120, false, false},     // another file's
-        {"settings.ini.Folder", 120, true, false},   // not a regular file
+        {"settings.ini.Ab12Cd", 120, false, true},    // a leftover
+        {"settings.ini.zzzzzz", 3600, false, true},   // a leftover
+        {"settings.ini.Xy34Zw", 10, false, false},    // young: another writer may be at work
+        {"settings.ini.Ab12C", 120, false, false},    // five characters
+        {"settings.ini.Ab12Cde", 120, false, false},  // seven
+        {"settings.ini.Ab-2Cd", 120, false, false},   // not a letter or digit
+        {"settings.ini.Ab12Cd.x", 120, false, false}, {"other.ini.Ab12Cd", 120, false, false},  // another file's
+        {"settings.ini.Folder", 120, true, false},                                              // not a regular file
     };
     WriteFile(FPath, "[S]\nk=old\n");
     for (const auto& c : cases) {

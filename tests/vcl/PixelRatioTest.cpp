@@ -2,8 +2,8 @@
 // fills and axis-aligned lines on the device edges of their logical edges
 // (no gap and no overlap at fractional ratios), text and diagonals drawn
 // at the device resolution rather than as blocks of logical pixels.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 #include <climits>
@@ -87,9 +87,21 @@ TEST(PixelRatio, EveryEdgeRoundsToTheNearestDeviceEdgeAHalfUp) {
         Integer device;
     };
     const Case cases[] = {
-        {7, 1.0, 7},   {5, 2.0, 10},  {3, 1.5, 5},   {1, 1.5, 2},  {2, 1.5, 3},           {1, 1.25, 1},
-        {2, 1.25, 3},  {3, 1.25, 4},  {1, 1.75, 2},  {2, 1.75, 4}, {-1, 1.5, -1},         {-3, 1.5, -4},
-        {4, 3.0, 12},  {INT_MAX, 2.0, INT_MAX},      {INT_MIN, 2.0, INT_MIN},
+        {7, 1.0, 7},
+        {5, 2.0, 10},
+        {3, 1.5, 5},
+        {1, 1.5, 2},
+        {2, 1.5, 3},
+        {1, 1.25, 1},
+        {2, 1.25, 3},
+        {3, 1.25, 4},
+        {1, 1.75, 2},
+        {2, 1.75, 4},
+        {-1, 1.5, -1},
+        {-3, 1.5, -4},
+        {4, 3.0, 12},
+        {INT_MAX, 2.0, INT_MAX},
+        {INT_MIN, 2.0, INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(ToDevice(c.x, c.ratio), c.device) << c.x << " at " << c.ratio;
     EXPECT_EQ(ToDevice(Rect(1, 2, 3, 4), 1.5), Rect(2, 3, 5, 6));
@@ -156,8 +168,8 @@ TEST_P(AtRatio, FramesAndAxisAlignedLinesCoverTheScaledRectangles) {
     c.Pen().SetWidth(2);
     c.MoveTo(37, 16);  // leftwards: covers columns 26..37, rows 15..16
     c.LineTo(25, 16);
-    const TRect inked[] = {Rect(3, 2, 17, 3), Rect(3, 10, 17, 11), Rect(3, 2, 4, 11), Rect(16, 2, 17, 11),
-                           Rect(21, 1, 24, 13), Rect(26, 15, 38, 17)};
+    const TRect inked[] = {Rect(3, 2, 17, 3),   Rect(3, 10, 17, 11), Rect(3, 2, 4, 11),
+                           Rect(16, 2, 17, 11), Rect(21, 1, 24, 13), Rect(26, 15, 38, 17)};
     const QImage& image = b.Image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

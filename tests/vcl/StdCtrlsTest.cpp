@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -8,7 +9,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -176,9 +176,15 @@ TEST_F(StdControls, ScrollBarChangesFireOnlyWhenThePositionMoves) {
         int changes = 0;
         bar->OnChange = Counter(changes);
         switch (c.op) {
-            case SetPos: bar->SetPosition(c.value); break;
-            case SetMin: bar->SetMin(c.value); break;
-            case SetMax: bar->SetMax(c.value); break;
+            case SetPos:
+                bar->SetPosition(c.value);
+                break;
+            case SetMin:
+                bar->SetMin(c.value);
+                break;
+            case SetMax:
+                bar->SetMax(c.value);
+                break;
         }
         EXPECT_EQ(bar->Position(), c.position);
         EXPECT_EQ(changes, c.changes);
@@ -411,8 +417,7 @@ TEST_F(StdControls, AutoSizedLabelsKeepTheEdgeTheirAlignmentNames) {
             } else {
                 EXPECT_EQ(label->Left(), c.left);
             }
-            EXPECT_EQ(label->Widget()->geometry(),
-                      QRect(label->Left(), label->Top(), label->Width(), label->Height()));
+            EXPECT_EQ(label->Widget()->geometry(), QRect(label->Left(), label->Top(), label->Width(), label->Height()));
         }
         delete label;
     }
@@ -581,8 +586,8 @@ TEST_F(StdControls, AButtonsAccessKeyClicksAtOnce) {
 // and whatever this program registers.
 TEST(StdCtrlsPublished, DeclaredDefaultsAreTheValuesOfANewObject) {
     const std::vector<const TComponentClass*> registered = RegisteredClasses();
-    for (const char* name : {"TButton", "TCheckBox", "TEdit", "TLabel", "TGroupBox", "TScrollBar",
-                             "TBitBtn", "TBevel", "TTimer", "TColorDialog", "TPanel", "TPopupMenu", "TMenuItem"})
+    for (const char* name : {"TButton", "TCheckBox", "TEdit", "TLabel", "TGroupBox", "TScrollBar", "TBitBtn", "TBevel",
+                             "TTimer", "TColorDialog", "TPanel", "TPopupMenu", "TMenuItem"})
         EXPECT_TRUE(std::any_of(registered.begin(), registered.end(),
                                 [name](const TComponentClass* c) { return ClassNameOf(c) == name; }))
             << name << " is not in the registry";
@@ -590,8 +595,8 @@ TEST(StdCtrlsPublished, DeclaredDefaultsAreTheValuesOfANewObject) {
 }
 
 TEST(StdCtrlsPublished, EveryClassIsRegisteredByName) {
-    for (const char* name : {"TButton", "TCheckBox", "TEdit", "TLabel", "TGroupBox", "TScrollBar", "TBitBtn",
-                             "TBevel", "TTimer", "TColorDialog"}) {
+    for (const char* name : {"TButton", "TCheckBox", "TEdit", "TLabel", "TGroupBox", "TScrollBar", "TBitBtn", "TBevel",
+                             "TTimer", "TColorDialog"}) {
         SCOPED_TRACE(name);
         const TComponentClass* cls = FindClass(name);
         ASSERT_NE(cls, nullptr);

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <cerrno>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <locale.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,11 +30,16 @@ String FormatWith(const String& format, const std::vector<Arg>& args) {
     std::vector<TVarRec> recs;
     for (const Arg& a : args) recs.push_back(std::visit([](auto v) { return TVarRec(v); }, a));
     switch (recs.size()) {
-    case 0: return Format(format, {});
-    case 1: return Format(format, {recs[0]});
-    case 2: return Format(format, {recs[0], recs[1]});
-    case 3: return Format(format, {recs[0], recs[1], recs[2]});
-    case 4: return Format(format, {recs[0], recs[1], recs[2], recs[3]});
+        case 0:
+            return Format(format, {});
+        case 1:
+            return Format(format, {recs[0]});
+        case 2:
+            return Format(format, {recs[0], recs[1]});
+        case 3:
+            return Format(format, {recs[0], recs[1], recs[2]});
+        case 4:
+            return Format(format, {recs[0], recs[1], recs[2], recs[3]});
     }
     ADD_FAILURE() << "too many arguments in a test case";
     return String();
@@ -205,8 +210,9 @@ TEST_F(SysUtilsLocale, FormatFixedRoundsHalvesAwayFromZero) {
 // the format routine may take to the same text.
 std::string ExactFixed(double value, int decimals) {
     std::vector<char> buffer(2000);
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                   std::chars_format::fixed, 1100).ptr;
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed, 1100)
+            .ptr;
     std::string digits(buffer.data(), end);
     const std::size_t dot = digits.find('.');
     std::string kept = digits.substr(0, dot) + digits.substr(dot + 1, static_cast<std::size_t>(decimals));
@@ -403,10 +409,10 @@ TEST_F(SysUtilsLocale, FormatRejectsWhatDoesNotFit) {
 // EConvertError; nothing else may happen (the sanitizer build watches for
 // reads of the wrong argument).
 TEST_F(SysUtilsLocale, FormatSurvivesArbitrarySpecifiers) {
-    const char* pieces[] = {"%", "%", "%", "-", "*", ".", ":", "0", "1", "9", "4097", "99999999999",
-                            "d", "u", "x", "e", "f", "g", "n", "m", "s", "p", "S", "z", " ", "%%"};
-    const std::vector<Arg> pool = {-7, 3, 4096, 100000, -1LL, 2.5, -1e300, NaN, "text", "\xC3\xA9",
-                                   static_cast<const void*>(nullptr)};
+    const char* pieces[] = {"%", "%", "%", "-", "*", ".", ":", "0", "1", "9", "4097", "99999999999", "d",
+                            "u", "x", "e", "f", "g", "n", "m", "s", "p", "S", "z",    " ",           "%%"};
+    const std::vector<Arg> pool = {
+        -7, 3, 4096, 100000, -1LL, 2.5, -1e300, NaN, "text", "\xC3\xA9", static_cast<const void*>(nullptr)};
     std::mt19937 generator(20240601);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(generator); };
     int formatted = 0;
@@ -464,9 +470,10 @@ TEST_F(SysUtilsLocale, StrToFloatAccepts) {
 
 TEST_F(SysUtilsLocale, StrToFloatRejects) {
     const char* cases[] = {
-        "", " ", "abc", "1.5x", "1,5", "1.2.3", "1,000", "1 000", "0x10", "$10",
-        "inf", "-inf", "nan", "INF", "1e", "1e+", "e5", ".", "-", "+-1", "--1",
-        "1e400", "-1e400", "1e99999999999999999999", "1.5e3.5", "\t1", "1\n",
+        "",        " ",   "abc", "1.5x", "1,5", "1.2.3", "1,000",  "1 000",
+        "0x10",    "$10", "inf", "-inf", "nan", "INF",   "1e",     "1e+",
+        "e5",      ".",   "-",   "+-1",  "--1", "1e400", "-1e400", "1e99999999999999999999",
+        "1.5e3.5", "\t1", "1\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -483,22 +490,40 @@ TEST(SysUtilsConvert, StrToIntAccepts) {
         const char* text;
         Integer value;
     } cases[] = {
-        {"0", 0},           {"42", 42},        {"  42", 42},     {"-42", -42},
-        {"+42", 42},        {"-0", 0},         {"007", 7},       {"$FF", 255},
-        {"$ff", 255},       {"0x1F", 31},      {"0X1f", 31},     {"-$10", -16},
-        {"$7FFFFFFF", 2147483647},             {"2147483647", 2147483647},
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"-42", -42},
+        {"+42", 42},
+        {"-0", 0},
+        {"007", 7},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"$7FFFFFFF", 2147483647},
+        {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<Integer>::min()},
         {"-$80000000", std::numeric_limits<Integer>::min()},
         // Every prefix the run-time library takes for hexadecimal.
-        {"x1F", 31},        {"X1f", 31},       {"-x10", -16},    {"+X10", 16},
-        {"  $1f", 31},      {"-0x10", -16},    {"$0000000001", 1},
+        {"x1F", 31},
+        {"X1f", 31},
+        {"-x10", -16},
+        {"+X10", 16},
+        {"  $1f", 31},
+        {"-0x10", -16},
+        {"$0000000001", 1},
         // Hexadecimal spells a 32-bit pattern: above MaxInt it wraps.
         {"$FFFFFFE2", -30},
-        {"$FFFFFFFF", -1},  {"0xFFFFFFFF", -1}, {"xFFFFFFFF", -1},
+        {"$FFFFFFFF", -1},
+        {"0xFFFFFFFF", -1},
+        {"xFFFFFFFF", -1},
         {"$80000000", std::numeric_limits<Integer>::min()},
         {"$80000001", -2147483647},
         // A minus sign negates the pattern in 32 bits, as the library does.
-        {"-$FFFFFFFF", 1},  {"-$80000001", 2147483647},
+        {"-$FFFFFFFF", 1},
+        {"-$80000001", 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -509,10 +534,14 @@ TEST(SysUtilsConvert, StrToIntAccepts) {
 
 TEST(SysUtilsConvert, StrToIntRejects) {
     const char* cases[] = {
-        "", " ", "-", "+", "1.5", "1.", "1.-1", "0.1.2", "12a", "a12", "12 ", "1 2",
-        "2147483648", "-2147483649", "99999999999999999999", "$", "0x", "x", "X", "-x",
-        "$100000000", "0x100000000", "x1FFFFFFFF", "-$100000000", "0x-1", "x-1", "$G", "xG", "xx1", "0xx1",
-        "$x1", "x$1", "$ 1", "x 1", "1e3", "--1", "\t1", "1x", "0X",
+        "",           " ",           "-",          "+",           "1.5",
+        "1.",         "1.-1",        "0.1.2",      "12a",         "a12",
+        "12 ",        "1 2",         "2147483648", "-2147483649", "99999999999999999999",
+        "$",          "0x",          "x",          "X",           "-x",
+        "$100000000", "0x100000000", "x1FFFFFFFF", "-$100000000", "0x-1",
+        "x-1",        "$G",          "xG",         "xx1",         "0xx1",
+        "$x1",        "x$1",         "$ 1",        "x 1",         "1e3",
+        "--1",        "\t1",         "1x",         "0X",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -622,10 +651,9 @@ TEST(SysUtilsConvert, IntToHexShowsThePatternOfItsType) {
     EXPECT_EQ(IntToHex(-30LL, 0), "FFFFFFFFFFFFFFE2");
     EXPECT_EQ(IntToHex(std::uint64_t{1} << 63, 0), "8000000000000000");
     // What IntToHex writes, StrToInt reads back.
-    const Integer roundTrips[] = {-30, -1, 0, 1, std::numeric_limits<Integer>::min(),
-                                  std::numeric_limits<Integer>::max()};
-    for (const Integer value : roundTrips)
-        EXPECT_EQ(StrToInt("$" + IntToHex(value, 8)), value);
+    const Integer roundTrips[] = {
+        -30, -1, 0, 1, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()};
+    for (const Integer value : roundTrips) EXPECT_EQ(StrToInt("$" + IntToHex(value, 8)), value);
 }
 
 TEST(SysUtilsFiles, ChangeFileExtLooksOnlyAtTheFileName) {
@@ -633,12 +661,9 @@ TEST(SysUtilsFiles, ChangeFileExtLooksOnlyAtTheFileName) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"/a/b/prog", "/a/b/prog.ini"},
-        {"/a/b.d/prog", "/a/b.d/prog.ini"},
-        {"/a/prog.exe", "/a/prog.ini"},
-        {"/a/prog.tar.gz", "/a/prog.tar.ini"},
-        {"/a/prog.", "/a/prog.ini"},
-        {"prog", "prog.ini"},
+        {"/a/b/prog", "/a/b/prog.ini"}, {"/a/b.d/prog", "/a/b.d/prog.ini"},
+        {"/a/prog.exe", "/a/prog.ini"}, {"/a/prog.tar.gz", "/a/prog.tar.ini"},
+        {"/a/prog.", "/a/prog.ini"},    {"prog", "prog.ini"},
         {"./prog", "./prog.ini"},
     };
     for (const auto& c : cases) {
@@ -760,8 +785,8 @@ protected:
         char folder[] = "/tmp/vcl-locales-XXXXXX";
         if (!mkdtemp(folder)) return false;
         FOwnLocales = folder;
-        const std::string command = std::string("localedef -i ") + source + " -f UTF-8 " + FOwnLocales + "/" + name +
-                                    " >/dev/null 2>&1";
+        const std::string command =
+            std::string("localedef -i ") + source + " -f UTF-8 " + FOwnLocales + "/" + name + " >/dev/null 2>&1";
         // localedef reports warnings in its exit code; the locale is made all the same.
         (void)std::system(command.c_str());
         setenv("LOCPATH", FOwnLocales.c_str(), 1);

@@ -1,7 +1,7 @@
 // The Windows calls: DrawText's measuring, alignment, clipping, prefixes
 // and background, and the rectangle helpers.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <climits>
 #include <string>
@@ -41,12 +41,9 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
         const char* measuredAs;  // the text whose extent the rectangle gets
         UINT flags;
     } cases[] = {
-        {"Caption", "Caption", DT_SINGLELINE},
-        {"&File", "File", DT_SINGLELINE},
-        {"A&&B", "A&B", DT_SINGLELINE},
-        {"A&&B", "A&&B", DT_SINGLELINE | DT_NOPREFIX},
-        {"Trailing&", "Trailing", DT_SINGLELINE},
-        {"Right", "Right", DT_SINGLELINE | DT_RIGHT | DT_VCENTER},
+        {"Caption", "Caption", DT_SINGLELINE},    {"&File", "File", DT_SINGLELINE},
+        {"A&&B", "A&B", DT_SINGLELINE},           {"A&&B", "A&&B", DT_SINGLELINE | DT_NOPREFIX},
+        {"Trailing&", "Trailing", DT_SINGLELINE}, {"Right", "Right", DT_SINGLELINE | DT_RIGHT | DT_VCENTER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,9 +19,8 @@ public:
         timer->SetInterval(1);
         timer->SetOnTimer(vcl::TNotifyEvent(this, &THostForm::Tick));
         OnShow = vcl::TNotifyEvent([](vcl::TObject*) { std::printf("shown\n"); });
-        OnDestroy = vcl::TNotifyEvent([this](vcl::TObject*) {
-            std::printf("destroyed with %d component(s)\n", ComponentCount());
-        });
+        OnDestroy = vcl::TNotifyEvent(
+            [this](vcl::TObject*) { std::printf("destroyed with %d component(s)\n", ComponentCount()); });
     }
 
     void Tick(vcl::TObject*) {
