@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick x11-utils xdotool
   valgrind
+  clang-format
   clang libclang-rt-14-dev
   locales
   libtsan2
