@@ -13,6 +13,13 @@ namespace corvane_test {
 
 using namespace untCorvane;
 
+// The options dialog an area opened and still owns, or nullptr.
+inline TfrmValueOptions* DialogOf(TCorvane* area) {
+    for (int i = 0; i < area->ComponentCount(); ++i)
+        if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) return dialog;
+    return nullptr;
+}
+
 class AreaFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,12 +18,6 @@
 namespace corvane_test {
 namespace {
 
-TfrmValueOptions* DialogOf(TCorvane* area) {
-    for (int i = 0; i < area->ComponentCount(); ++i)
-        if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) return dialog;
-    return nullptr;
-}
-
 // A window with a button in front of an area 300 x 100 at y 40, so that Tab
 // from the button reaches the area. The keys go through the window, as the
 // platform delivers them.

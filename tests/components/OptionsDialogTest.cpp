@@ -13,12 +13,6 @@
 namespace corvane_test {
 namespace {
 
-TfrmValueOptions* DialogOf(TCorvane* area) {
-    for (int i = 0; i < area->ComponentCount(); ++i)
-        if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) return dialog;
-    return nullptr;
-}
-
 // An area 300 x 100 with row 0 holding cells for items 1 and 2 and an empty
 // cell, and row 1 without cells; a double click at a point runs `inside`
 // while the dialog is open (if one opens).
