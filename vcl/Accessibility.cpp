@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -44,7 +45,11 @@ public:
     // What the control shows when the interface is made is what a screen
     // reader finds there; only later changes are reported.
     TControlAccessible(QWidget* widget, TControl* control)
-        : QAccessibleWidget(widget), FControl(control), FReported(Info()) {}
+        : QAccessibleWidget(widget), FControl(control) {
+        // The platform makes interfaces for every widget it shows, with or
+        // without a screen reader; only one that listens needs the baseline.
+        if (QAccessible::isActive()) FReported = Info();
+    }
 
     bool isValid() const override {
         return QAccessibleWidget::isValid() && FControl && !FControl->ComponentState().Contains(csDestroying);
@@ -118,13 +123,19 @@ private:
     void Report() {
         if (!isValid() || !QAccessible::isActive()) return;
         const TAccessibleInfo info = Info();
+        // Made while no screen reader listened: what it shows now is what a
+        // reader that came since finds, not a change.
+        if (!FReported) {
+            FReported = info;
+            return;
+        }
         bool reported = false;
-        if (info.Name != FReported.Name) {
+        if (info.Name != FReported->Name) {
             QAccessibleEvent event(object(), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
             reported = true;
         }
-        if (info.ValueText != FReported.ValueText || info.Value != FReported.Value) {
+        if (info.ValueText != FReported->ValueText || info.Value != FReported->Value) {
             QAccessibleValueChangeEvent event(object(), info.HasValue ? QVariant(info.Value) : QVariant());
             QAccessible::updateAccessibility(&event);
             reported = true;
@@ -138,7 +149,7 @@ private:
     QPointer<TControl> FControl;
     std::unique_ptr<QTimer> FTimer;
     std::optional<Clock::time_point> FLastReport;
-    TAccessibleInfo FReported;
+    std::optional<TAccessibleInfo> FReported;
 };
 
 QAccessibleInterface* ControlAccessibleFactory(const QString& /*key*/, QObject* object) {
@@ -146,8 +157,17 @@ QAccessibleInterface* ControlAccessibleFactory(const QString& /*key*/, QObject* 
     auto* widget = static_cast<QWidget*>(object);
     TControl* control = FindControl(widget);
     if (!control || control->ComponentState().Contains(csDestroying)) return nullptr;
-    TAccessibleInfo info;
-    if (!control->GetAccessibleInfo(info)) return nullptr;
+    // Whether a control describes itself is a matter of its class, asked
+    // once: the platform asks for every widget it shows, and describing a
+    // control costs far more than looking its class up.
+    static QHash<const QMetaObject*, bool> describes;
+    const QMetaObject* type = control->metaObject();
+    auto known = describes.constFind(type);
+    if (known == describes.constEnd()) {
+        TAccessibleInfo info;
+        known = describes.insert(type, control->GetAccessibleInfo(info));
+    }
+    if (!*known) return nullptr;
     return new TControlAccessible(widget, control);
 }
 

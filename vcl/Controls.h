@@ -197,6 +197,7 @@ public:
     // What assistive technology (a screen reader) is told about the control:
     // a control that describes itself fills Info and returns true; the
     // default leaves the platform's own description (Accessibility unit).
+    // Every control of a class answers alike: the answer is asked once.
     virtual bool GetAccessibleInfo(TAccessibleInfo& Info);
 
 protected:
