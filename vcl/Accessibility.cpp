@@ -44,8 +44,7 @@ class TControlAccessible : public QAccessibleWidget, public QAccessibleValueInte
 public:
     // What the control shows when the interface is made is what a screen
     // reader finds there; only later changes are reported.
-    TControlAccessible(QWidget* widget, TControl* control)
-        : QAccessibleWidget(widget), FControl(control) {
+    TControlAccessible(QWidget* widget, TControl* control) : QAccessibleWidget(widget), FControl(control) {
         // The platform makes interfaces for every widget it shows, with or
         // without a screen reader; only one that listens needs the baseline.
         if (QAccessible::isActive()) FReported = Info();
