@@ -105,12 +105,10 @@ BENCHMARK(ResidentPerCell)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
-// One cell, a new sample each time: SetData to the pixels in the backing
-// store.
-void WholePath(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Scene scene(1, 1, width, height);
-    if (!Usable(state, scene)) return;
+// Samples the scene once per iteration, after a round that fills the
+// history and the caches; returns the paint events the timed samples
+// reached.
+long TimeSamples(benchmark::State& state, Scene& scene) {
     const std::vector<double> samples = Samples();
     for (double v : samples) scene.Sample(v);
     const long before = scene.PaintEvents();
@@ -119,7 +117,17 @@ void WholePath(benchmark::State& state) {
         scene.Sample(samples[next]);
         next = (next + 1) % samples.size();
     }
-    CheckDelivered(state, scene, scene.PaintEvents() - before, static_cast<long>(state.iterations()));
+    return scene.PaintEvents() - before;
+}
+
+// One cell, a new sample each time: SetData to the pixels in the backing
+// store.
+void WholePath(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Scene scene(1, 1, width, height);
+    if (!Usable(state, scene)) return;
+    const long delivered = TimeSamples(state, scene);
+    CheckDelivered(state, scene, delivered, static_cast<long>(state.iterations()));
 }
 BENCHMARK(WholePath)->Args({200, 120})->Args({400, 240})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -172,16 +180,9 @@ void Sample(benchmark::State& state) {
     const bool oneItem = state.range(1) != 0;
     Scene scene(side, side, 200, 120, oneItem);
     if (!Usable(state, scene)) return;
-    const std::vector<double> samples = Samples();
-    for (double v : samples) scene.Sample(v);
-    const long before = scene.PaintEvents();
-    std::size_t next = 0;
-    for (auto _ : state) {
-        scene.Sample(samples[next]);
-        next = (next + 1) % samples.size();
-    }
+    const long delivered = TimeSamples(state, scene);
     const long changed = oneItem ? scene.Cells() : 1;
-    CheckDelivered(state, scene, scene.PaintEvents() - before, changed * static_cast<long>(state.iterations()));
+    CheckDelivered(state, scene, delivered, changed * static_cast<long>(state.iterations()));
     state.counters["samples_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Sample)

@@ -119,20 +119,9 @@ fi
 ) >"$work/app.log" 2>&1 &
 app_pid=$!
 
-win=""
-find_window() {
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
-  win="$(xdotool search --onlyvisible --name '^Corvane demo$' 2>/dev/null | head -n 1)"
-  [ -n "$win" ]
-}
-wait_for 150 find_window || fail "the program's window did not appear: $(cat "$work/app.log")"
-
-# Without a window manager the window is resized directly, as dragging its
-# frame would; the screen counts `scale` pixels for each of the program's.
-xdotool windowsize "$win" "$((width * scale))" "$((height * scale))"
-geometry() { xdotool getwindowgeometry --shell "$win"; }
-sized() { geometry | grep -qx "WIDTH=$((width * scale))" && geometry | grep -qx "HEIGHT=$((height * scale))"; }
-wait_for 50 sized || fail "the window did not take the size $((width * scale))x$((height * scale))"
+find_window "Corvane demo"
+# The screen counts `scale` pixels for each of the program's.
+size_window "$((width * scale))" "$((height * scale))"
 
 # The buttons sit in the bottom panel (71 pixels), 8 pixels below its top,
 # 25 high; their left edges are 4, 71, 138, 205 and 272, 65 wide.

@@ -42,18 +42,8 @@ mkdir "$work/config"
 ) >"$work/app.log" 2>&1 &
 app_pid=$!
 
-win=""
-find_window() {
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
-  win="$(xdotool search --onlyvisible --name '^Corvane system monitor$' 2>/dev/null | head -n 1)"
-  [ -n "$win" ]
-}
-wait_for 150 find_window || fail "the program's window did not appear: $(cat "$work/app.log")"
-
-xdotool windowsize "$win" "$width" "$height"
-geometry() { xdotool getwindowgeometry --shell "$win"; }
-sized() { geometry | grep -qx "WIDTH=$width" && geometry | grep -qx "HEIGHT=$height"; }
-wait_for 50 sized || fail "the window did not take the size ${width}x${height}"
+find_window "Corvane system monitor"
+size_window "$width" "$height"
 xdotool mousemove 1000 750
 sleep "$fill_seconds"
 

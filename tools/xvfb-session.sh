@@ -5,6 +5,9 @@
 #   require_tools Xvfb xdotool import
 #   start_xvfb WIDTHxHEIGHT       sets DISPLAY; $work is a fresh folder
 #   wait_for TENTHS COMMAND...    polls COMMAND for at most TENTHS / 10 s
+#   find_window TITLE             waits for the program's window; sets win
+#   size_window WIDTH HEIGHT      resizes it, as dragging its frame would
+#   geometry                      its X, Y, WIDTH and HEIGHT as shell lines
 # The script sets app_pid to the program it starts, so that it is ended too.
 
 fail() {
@@ -49,4 +52,26 @@ start_xvfb() {
   display_known() { [ -s "$work/display" ]; }
   wait_for 100 display_known || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+}
+
+# The program's shown window whose title is exactly TITLE, in $win.
+find_window() {
+  local title="$1"
+  win=""
+  window_shown() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
+    win="$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)"
+    [ -n "$win" ]
+  }
+  wait_for 150 window_shown || fail "the program's window did not appear: $(cat "$work/app.log")"
+}
+
+geometry() { xdotool getwindowgeometry --shell "$win"; }
+
+# Without a window manager the window is resized directly.
+size_window() {
+  local w="$1" h="$2"
+  xdotool windowsize "$win" "$w" "$h"
+  sized() { geometry | grep -qx "WIDTH=$w" && geometry | grep -qx "HEIGHT=$h"; }
+  wait_for 50 sized || fail "the window did not take the size ${w}x${h}"
 }
