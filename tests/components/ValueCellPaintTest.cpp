@@ -407,20 +407,13 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
 TEST_F(CellPaint, ARepaintWithNothingNewReachesNoPaintEvent) {
     TValueCell* cell = Paint(100, 60, WorkedExample());
     DrainEvents();
-    struct Counter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    cell->Widget()->installEventFilter(&counter);
+    PaintEventCounter counter(cell->Widget());
     cell->Area()->Update();
     DrainEvents();
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(counter.Paints, 0);
     data->SetData(1, 75);
     DrainEvents();
-    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(counter.Paints, 1);
 }
 
 // ---------------------------------------------------------------------------

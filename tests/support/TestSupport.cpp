@@ -59,4 +59,11 @@ bool WaitForActiveWindow(QWidget* widget) {
     return QTest::qWaitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 5000);
 }
 
+PaintEventCounter::PaintEventCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+bool PaintEventCounter::eventFilter(QObject* /*watched*/, QEvent* event) {
+    Paints += event->type() == QEvent::Paint;
+    return false;
+}
+
 }  // namespace corvane_test

@@ -1,8 +1,11 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <QObject>
+
 #include <string>
 
+class QEvent;
 class QWidget;
 
 namespace corvane_test {
@@ -30,5 +33,15 @@ void DrainEvents();
 // counts a window as active while the window it belongs to (its transient
 // parent) is, so it does not wait for a modal window's own activation.
 bool WaitForActiveWindow(QWidget* widget);
+
+// Counts the paint events `widget` receives from its making on.
+class PaintEventCounter : public QObject {
+public:
+    explicit PaintEventCounter(QWidget* widget);
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace corvane_test

@@ -222,17 +222,10 @@ TEST_F(ControlTree, ASurfaceLetGoAfterItWasShownComesBackByPaint) {
         // asks for no further paint event by doing so.
         control->Widget()->repaint();
         EXPECT_EQ(control->Widget()->grab().toImage().pixel(30, 20), ColorToPixel(clLime));
-        struct Counter : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* e) override {
-                paints += e->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
-        control->Widget()->installEventFilter(&counter);
+        corvane_test::PaintEventCounter counter(control->Widget());
         control->Widget()->update();
         for (int i = 0; i < 10; ++i) corvane_test::DrainEvents();
-        EXPECT_EQ(counter.paints, 1);
+        EXPECT_EQ(counter.Paints, 1);
         control->Widget()->removeEventFilter(&counter);
         delete control;
     }
