@@ -24,7 +24,11 @@ if(DOXYGEN_FOUND)
   set(DOXYGEN_WARN_IF_UNDOCUMENTED NO)
   set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
   set(DOXYGEN_QUIET YES)
+  # No diagrams, and no path to the dot tool either: Doxygen fails on a
+  # configured path whose tool has gone (a build folder made while Graphviz
+  # was installed).
   set(DOXYGEN_HAVE_DOT NO)
+  set(DOXYGEN_DOT_PATH "")
   set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/API.md)
   doxygen_add_docs(docs
     ${PROJECT_SOURCE_DIR}/docs/API.md
