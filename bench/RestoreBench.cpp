@@ -9,6 +9,9 @@
 // shown it, SaveCells saves one. Only the restore (or the free, or the
 // save) is timed: making the window, the area and the settings file is not.
 // shown_ms is what the event loop takes afterwards to show the new cells.
+// The application starts as a vcl program's does (Application->Initialize,
+// with Qt's own message loop); CORVANE_EVENT_LOOP=glib measures it on
+// GLib's loop, which a Qt program that makes its own QApplication has.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "components/untCorvane.h"
+#include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
@@ -156,8 +160,7 @@ BENCHMARK(FreeRows)->ArgName("rows")->Arg(100)->Arg(999)->UseManualTime()->Unit(
 int main(int argc, char** argv) {
     // Headless, as the test suite runs; everything else as in the product.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    Application->Initialize();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

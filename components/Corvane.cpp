@@ -73,6 +73,10 @@ void TCorvane::Resize() {
     EnableAlign();
 }
 
+void TCorvane::ChildrenAligned() {
+    for (Integer i = 0; i < RowCount(); ++i) Rows(i)->LayOutCells();
+}
+
 void TCorvane::GetRowCell() {
     CheckMainThread("TCorvane::GetRowCell");
     FCursorPos = Mouse.CursorPos();
@@ -155,9 +159,8 @@ void TCorvane::EndLayout() {
         Resize();
     }
     // The rows first, so that each row lays its cells out in its final
-    // width, once.
+    // width, once (ChildrenAligned), and only then are the new ones shown.
     EnableAlign();
-    for (Integer i = 0; i < n; ++i) Rows(i)->LayOutCells();
     if (FUpdatePending) {
         FUpdatePending = false;
         Update();
@@ -167,7 +170,7 @@ void TCorvane::EndLayout() {
 // ---------------------------------------------------------------------------
 // TValueRow
 
-TValueRow::TValueRow(TComponent* owner) : TPanel(owner) {
+TValueRow::TValueRow(TComponent* owner) : TPanel(owner, dynamic_cast<TWinControl*>(owner)) {
     SetAlign(alClient);
     SetBevelOuter(bvNone);
     SetParent(dynamic_cast<TWinControl*>(owner));
@@ -218,7 +221,7 @@ void TValueRow::Resize() {
 // ---------------------------------------------------------------------------
 // TValueCell
 
-TValueCell::TValueCell(TComponent* owner) : TCustomControl(owner) {
+TValueCell::TValueCell(TComponent* owner) : TCustomControl(owner, dynamic_cast<TWinControl*>(owner)) {
     // Every paint draws the whole cell, so its pixels need not stay beside
     // the window's once shown.
     SetKeepSurface(false);

@@ -295,6 +295,9 @@ protected:
     // Lays the rows out in equal shares of the outer height; the last row
     // takes what is left.
     void Resize() override;
+    // Each row lays its new cells out in its final width, before the new
+    // rows are shown.
+    void ChildrenAligned() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     // The arrow keys and Enter, before the window's shortcuts.
     bool WantsKey(Word Key, TShiftState Shift) const override;

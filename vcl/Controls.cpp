@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,8 +35,15 @@ namespace {
 
 QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToPixel(color)); }
 
-// The widget property that leads from a widget back to its control.
-constexpr const char* ControlProperty = "vclControl";
+// Which control stands on which widget, for the platform's calls that
+// start from a widget. Only the main thread makes, frees and asks; a
+// dynamic property on the widget would do as well, but setting one costs
+// a string lookup and an event per control, and layouts have thousands.
+// Never freed, so that controls freed during exit can still leave it.
+QHash<const QWidget*, TControl*>& ControlsByWidget() {
+    static auto* controls = new QHash<const QWidget*, TControl*>();
+    return *controls;
+}
 
 // The virtual-key code of a key the controls may handle; 0 for the rest.
 Word VirtualKeyOf(int key) {
@@ -105,25 +113,53 @@ void PaintFocusFrame(QPainter& painter, QWidget* widget, const TRect& client, TC
 }
 
 // The plain widget a windowed control stands on. It paints nothing by
-// itself: the control does, from its event filter.
+// itself: the control does, from its event handling.
 // Mouse presses and clicks stay with the control under the pointer, as
 // window messages do; context-menu requests travel up to the parent until a
 // control with a pop-up menu takes them.
+// Its events go straight to its control, where other widgets' go through an
+// event filter: a filter is looked up in the widget's list for every event,
+// and a layout of thousands of cells sends each cell a dozen events while
+// it is made and shown.
 class ControlWidget : public QWidget {
 public:
-    explicit ControlWidget(bool opaque) {
+    ControlWidget(bool opaque, QWidget* parent) : QWidget(parent) {
         if (opaque)
             setAttribute(Qt::WA_OpaquePaintEvent);
         else
             setAttribute(Qt::WA_TranslucentBackground);
     }
 
+    TControl* Control = nullptr;
+
+    // The widget's own handling, for the control to run when it has not
+    // consumed an event.
+    static void Deliver(QWidget* widget, QEvent* event) { static_cast<ControlWidget*>(widget)->QWidget::event(event); }
+
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 };
 
+// Another widget's own handling, run by the control's event filter.
+void DeliverToWidget(QWidget* widget, QEvent* event) { static_cast<QObject*>(widget)->event(event); }
+
+}  // namespace
+
+class ControlEventBridge {
+public:
+    static bool Dispatch(TControl& control, QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
+        return control.DispatchWidgetEvent(event, deliver);
+    }
+};
+
+namespace {
+bool ControlWidget::event(QEvent* event) {
+    if (!Control) return QWidget::event(event);
+    return ControlEventBridge::Dispatch(*Control, event, &ControlWidget::Deliver);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,11 +181,14 @@ TControl::~TControl() {
     QWidget* widget = FWidget;
     FWidget = nullptr;
     if (widget) {
-        widget->removeEventFilter(this);
+        if (auto* own = dynamic_cast<ControlWidget*>(widget))
+            own->Control = nullptr;
+        else
+            widget->removeEventFilter(this);
         // The widget may outlive the control for a moment (below), and the
         // platform still asks it for its control then, for one when it
         // tells assistive technology that the focus left it.
-        widget->setProperty(ControlProperty, QVariant());
+        if (!dynamic_cast<ControlWidget*>(widget)) ControlsByWidget().remove(widget);
     }
     // A parent that is being destroyed frees its widget right after its
     // children, and the platform frees the child widgets with it, each at
@@ -165,12 +204,16 @@ TControl::~TControl() {
     if (!parentTakesWidget) delete widget;
 }
 
-void TControl::AttachWidget(QWidget* widget) {
+void TControl::AttachWidget(QWidget* widget, bool inheritsFont) {
     InstallAccessibleFactory();
     FWidget = widget;
-    FWidget->setProperty(ControlProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    FWidget->installEventFilter(this);
-    FWidget->setFont(FFont->ToQFont());
+    if (auto* own = dynamic_cast<ControlWidget*>(FWidget)) {
+        own->Control = this;
+    } else {
+        ControlsByWidget().insert(FWidget, this);
+        FWidget->installEventFilter(this);
+    }
+    if (!inheritsFont) ApplyWidgetFont();
     FWidget->setEnabled(FEnabled);
     FWidget->hide();
     ApplyGeometry();
@@ -255,6 +298,7 @@ void TControl::SetAlign(TAlign align) {
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
     FVisible = visible;
+    if (visible) SyncWidgetFont();
     if (FWidget && (FParent || FWidget->isWindow() || HasForeignParent())) FWidget->setVisible(visible);
     if (FParent && FAlign != alNone) FParent->Realign();
 }
@@ -308,7 +352,10 @@ void TControl::SetFont(const TFont& font) { FFont->Assign(font); }
 void TControl::SetParentFont(bool parentFont) {
     if (parentFont == FParentFont) return;
     FParentFont = parentFont;
-    if (parentFont) ParentFontChanged();
+    if (parentFont)
+        ParentFontChanged();
+    else
+        SyncWidgetFont();
 }
 
 namespace {
@@ -330,8 +377,26 @@ void TControl::ParentFontChanged() {
     FParentFont = true;
 }
 
+void TControl::ApplyWidgetFont() {
+    if (!FWidget) return;
+    FWidget->setFont(FFont->ToQFont());
+    FWidgetHasFont = true;
+}
+
+// Qt hands a parent widget's font on to every child widget without a font of
+// its own, just as a vcl parent hands its font on to children with
+// ParentFont; so a widget in its parent control's widget, whose control has
+// the parent's font, is left to inherit it. Giving thousands of cells their
+// font one by one costs a resolution for the screen each.
+void TControl::SyncWidgetFont() {
+    if (!FWidget || FWidgetHasFont) return;
+    if (FParentFont && FParent && FWidget->parentWidget() == FParent->Widget() && SameFont(*FFont, FParent->Font()))
+        return;
+    ApplyWidgetFont();
+}
+
 void TControl::FontChanged() {
-    if (FWidget) FWidget->setFont(FFont->ToQFont());
+    ApplyWidgetFont();
     Invalidate();
     if (auto* self = dynamic_cast<TWinControl*>(this))
         for (Integer i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentFontChanged();
@@ -376,6 +441,8 @@ void TControl::ParentShowHintChanged() {
 void TControl::UpdateToolTip() {
     if (!FWidget) return;
     const bool show = ShowHint() && !FHint.empty();
+    // Setting a tool tip sends the widget an event even when it stays empty.
+    if (!show && FWidget->toolTip().isEmpty()) return;
     FWidget->setToolTip(show ? QString::fromStdString(FHint) : QString());
 }
 
@@ -437,6 +504,7 @@ void TControl::Update() {
 void TControl::Show() {
     FVisible = true;
     if (!FWidget) return;
+    SyncWidgetFont();
     if (FWidget->isWindow() || FParent || HasForeignParent()) FWidget->show();
     if (FParent && FAlign != alNone) FParent->Realign();
 }
@@ -450,7 +518,10 @@ void TControl::BringToFront() {
     if (FWidget) FWidget->raise();
 }
 
-bool TControl::HasForeignParent() const { return !FParent && FWidget && FWidget->parentWidget(); }
+bool TControl::HasForeignParent() const {
+    if (FParent || !FWidget || !FWidget->parentWidget()) return false;
+    return !FBirthParent || FWidget->parentWidget() != FBirthParent->Widget();
+}
 
 // Called whenever the widget changes parent. A Qt parent deletes its children
 // in its destructor, after it has emitted destroyed(); the control takes its
@@ -466,6 +537,7 @@ void TControl::WatchForeignParent() {
         FParentWindow = nullptr;
     }
     if (!foreign) return;
+    SyncWidgetFont();
     FForeignParentWatch = QObject::connect(foreign, &QObject::destroyed, this, [this] { ForeignParentDestroyed(); });
     // A layout or setParent does not show a widget that vcl hid when it was
     // made; the control's own Visible decides.
@@ -499,6 +571,10 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched != FWidget || !FWidget) return false;
+    return DispatchWidgetEvent(event, &DeliverToWidget);
+}
+
+bool TControl::DispatchWidgetEvent(QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
     if (event->type() == QEvent::Paint) FPaintPending = false;
     if (event->type() == QEvent::ParentChange) WatchForeignParent();
     // Qt drops the input of a disabled widget (its own, or its parent's
@@ -537,7 +613,7 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
         }
         consumed = WidgetEvent(event);
         if (!consumed) {
-            static_cast<QObject*>(watched)->event(event);
+            deliver(FWidget, event);
             // Delivered here: the platform must not deliver it again.
             consumed = true;
         }
@@ -612,14 +688,24 @@ bool TControl::KeyboardContextPopup() {
 
 TControl* FindControl(const QWidget* widget) {
     if (!widget) return nullptr;
-    return qobject_cast<TControl*>(widget->property(ControlProperty).value<QObject*>());
+    if (auto* own = dynamic_cast<const ControlWidget*>(widget)) return own->Control;
+    return ControlsByWidget().value(widget, nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // TWinControl
 
 TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner) {
-    AttachWidget(widget ? widget : new ControlWidget(true));
+    if (widget)
+        AttachWidget(widget);
+    else
+        AttachWidget(new ControlWidget(true, nullptr), true);
+}
+
+TWinControl::TWinControl(TComponent* owner, TWinControl* parent) : TControl(owner) {
+    QWidget* place = parent && !parent->ComponentState().Contains(csDestroying) ? parent->Widget() : nullptr;
+    AttachWidget(new ControlWidget(true, place), true);
+    if (place) FBirthParent = parent;
 }
 
 TWinControl::~TWinControl() {
@@ -643,8 +729,9 @@ void TWinControl::InsertControl(TControl* control) {
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->SetParentWindow(nullptr);
     FControls.push_back(control);
     control->FParent = this;
+    control->FBirthParent = nullptr;
     if (control->FWidget && Widget()) {
-        control->FWidget->setParent(Widget());
+        if (control->FWidget->parentWidget() != Widget()) control->FWidget->setParent(Widget());
         control->ApplyGeometry();
         // The platform looks for the widget under the pointer every time a
         // widget is shown in a shown window, a walk over all its siblings.
@@ -656,6 +743,7 @@ void TWinControl::InsertControl(TControl* control) {
             control->FWidget->setVisible(control->FVisible);
     }
     if (control->FParentFont) control->ParentFontChanged();
+    control->SyncWidgetFont();
     if (control->FParentColor) control->ColorChanged();
     control->UpdateToolTip();
     if (control->FAlign != alNone) Realign();
@@ -674,6 +762,7 @@ void TWinControl::RemoveControl(TControl* control) {
         control->FWidget->hide();
         control->FWidget->setParent(nullptr);
     }
+    control->SyncWidgetFont();
     if (!ComponentState().Contains(csDestroying)) {
         if (control->FAlign != alNone) Realign();
         ChildrenChanged();
@@ -765,6 +854,7 @@ void TWinControl::Realign() { AlignControls(); }
 void TWinControl::EnableAlign() {
     if (FAlignDisabled == 0 || --FAlignDisabled > 0) return;
     Realign();
+    ChildrenAligned();
     // By index: showing may run handlers that change the children.
     for (size_t i = 0; i < FControls.size(); ++i) {
         TControl* child = FControls[i];
@@ -873,6 +963,15 @@ bool TWinControl::WidgetEvent(QEvent* event) {
 
 TCustomControl::TCustomControl(TComponent* owner)
     : TWinControl(owner), FSurface(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
+    WatchCanvas();
+}
+
+TCustomControl::TCustomControl(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, parent), FSurface(std::make_unique<QImage>()), FCanvas(std::make_unique<TCanvas>()) {
+    WatchCanvas();
+}
+
+void TCustomControl::WatchCanvas() {
     // Drawing changes the client area only: the border keeps what it
     // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
@@ -1001,6 +1100,8 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
 // ---------------------------------------------------------------------------
 // TGraphicControl
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) { AttachWidget(new ControlWidget(false)); }
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {
+    AttachWidget(new ControlWidget(false, nullptr), true);
+}
 
 }  // namespace vcl

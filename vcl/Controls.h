@@ -202,8 +202,11 @@ public:
 
 protected:
     // Gives the control its widget; called once, by the constructor of the
-    // class that knows which widget it needs. The control owns it.
-    void AttachWidget(QWidget* widget);
+    // class that knows which widget it needs. The control owns it. A widget
+    // that draws no text of the platform's (the plain widget of a custom or
+    // graphic control) may wait for its font until it has its place
+    // (inheritsFont): most such controls take their parent's.
+    void AttachWidget(QWidget* widget, bool inheritsFont = false);
     // The VCL's Resize notification: runs after every change of size, after
     // the children are re-aligned, and not while loading. Fires OnResize.
     virtual void Resize();
@@ -236,6 +239,10 @@ protected:
 
 private:
     void SetBoundsCore(Integer left, Integer top, Integer width, Integer height, bool requestAlign);
+    // Every event of the widget: true when it was consumed or delivered to
+    // the widget here (deliver runs the widget's own handling).
+    bool DispatchWidgetEvent(QEvent* event, void (*deliver)(QWidget*, QEvent*));
+
     // A widget whose parent is a Qt widget rather than a vcl control.
     bool HasForeignParent() const;
     void WatchForeignParent();
@@ -243,6 +250,10 @@ private:
     void ForeignGeometryChanged();
     void ParentColorChanged();
     void ParentFontChanged();
+    // The widget's font: its own, or its parent widget's where the control
+    // takes the parent's font and the widget stands in the parent's.
+    void ApplyWidgetFont();
+    void SyncWidgetFont();
     void ParentShowHintChanged();
     void UpdateToolTip();
 
@@ -265,6 +276,8 @@ private:
     bool FParentColor = true;
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
+    // The widget was given the control's font (it no longer inherits one).
+    bool FWidgetHasFont = false;
     String FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
@@ -281,6 +294,8 @@ private:
     // Inserted into a shown parent while its alignment was held: shown when
     // the parent is aligned again.
     bool FShowWhenAligned = false;
+    // Made in this parent's widget and waiting for Parent to be set.
+    TWinControl* FBirthParent = nullptr;
 
     friend class ControlEventBridge;
 };
@@ -364,6 +379,16 @@ public:
     virtual bool AcceptModalResult(TModalResult /*result*/) { return false; }
 
 protected:
+    // Runs when EnableAlign has laid the children out, before it shows those
+    // that waited for it: the last moment to place what is inside them
+    // while it is still hidden (a widget moved once shown is moved on the
+    // screen too).
+    virtual void ChildrenAligned() {}
+    // A plain control whose constructor goes on to set Parent to parent: its
+    // widget is made in the parent's widget at once, where moving it there
+    // would cost as much again as making it (thousands of cells are made
+    // so). Until Parent is set the widget stays hidden there.
+    TWinControl(TComponent* owner, TWinControl* parent);
     // The rectangle the children are aligned in; panels inset it by their
     // bevels.
     virtual void AdjustClientRect(TRect& rect) const;
@@ -410,6 +435,9 @@ class TCustomControl : public TWinControl {
     Q_OBJECT
 public:
     explicit TCustomControl(TComponent* owner);
+    // Made in its parent's widget; the constructor must go on to set Parent
+    // to parent (see TWinControl).
+    TCustomControl(TComponent* owner, TWinControl* parent);
     ~TCustomControl() override;
 
     // The canvas of the client area; always the client area's size.
@@ -446,6 +474,7 @@ protected:
     bool WidgetEvent(QEvent* event) override;
 
 private:
+    void WatchCanvas();
     void EnsureSurface(bool fill = true);
     // Makes a surface let go again, by Paint.
     void RestoreSurface();

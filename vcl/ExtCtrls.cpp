@@ -39,7 +39,11 @@ void BevelColors(TBevelCut bevel, TColor& top, TColor& bottom) {
 
 }  // namespace
 
-TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) { InitPanel(); }
+
+TCustomPanel::TCustomPanel(TComponent* owner, TWinControl* parent) : TCustomControl(owner, parent) { InitPanel(); }
+
+void TCustomPanel::InitPanel() {
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
 }
@@ -117,6 +121,8 @@ void TCustomPanel::Paint() {
 }
 
 TPanel::TPanel(TComponent* owner) : TCustomPanel(owner) {}
+
+TPanel::TPanel(TComponent* owner, TWinControl* parent) : TCustomPanel(owner, parent) {}
 
 // ---------------------------------------------------------------------------
 // TBevel

@@ -31,6 +31,9 @@ class TCustomPanel : public TCustomControl {
     Q_OBJECT
 public:
     explicit TCustomPanel(TComponent* owner);
+    // Made in its parent's widget; the constructor must go on to set Parent
+    // to parent (see TWinControl).
+    TCustomPanel(TComponent* owner, TWinControl* parent);
 
     TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut bevel);
@@ -54,6 +57,7 @@ protected:
     Integer FrameWidth() const override;
 
 private:
+    void InitPanel();
     TBevelCut FBevelInner = bvNone;
     TBevelCut FBevelOuter = bvRaised;
     Integer FBevelWidth = 1;
@@ -106,6 +110,9 @@ class TPanel : public TCustomPanel {
 
 public:
     explicit TPanel(TComponent* owner);
+    // Made in its parent's widget; the constructor must go on to set Parent
+    // to parent (see TWinControl).
+    TPanel(TComponent* owner, TWinControl* parent);
     Q_INVOKABLE bool IsColorStored() const { return !ParentColor(); }
 };
 

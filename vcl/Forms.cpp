@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -756,10 +758,22 @@ void TApplication::Initialize() {
                      ExtractFileName(ExeName()).c_str());
         std::exit(2);
     }
+    // Qt reads QT_NO_GLIB when it makes the main thread's loop; a choice of
+    // the program's own, not its environment's, so it is not handed on to
+    // programs it starts.
+    const bool ownLoop = qEnvironmentVariableIsEmpty("QT_NO_GLIB") && qgetenv("CORVANE_EVENT_LOOP") != "glib";
+    if (ownLoop) qputenv("QT_NO_GLIB", "1");
     FApp = std::make_unique<VclApplication>(qtArgc, qtArgv);
+    if (ownLoop) qunsetenv("QT_NO_GLIB");
     // The main form's closing ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     EnsurePostRoutine();
+    // Qt makes its list of input devices when it first needs the pointer or
+    // the keyboard (the platform may not register any), and frees the list
+    // at exit; the application object takes its devices out of it when it
+    // goes. Made now, the list is freed after the handler below has run.
+    QPointingDevice::primaryPointingDevice();
+    QInputDevice::primaryKeyboard();
     // Registered after the platform's own exit work, so it runs before it.
     std::atexit([] {
         if (Application) Application->Finalize();

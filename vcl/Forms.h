@@ -377,6 +377,11 @@ public:
     // Starts the platform's application object. Without a display (no
     // DISPLAY or WAYLAND_DISPLAY, and no QT_QPA_PLATFORM chosen) it says so
     // and ends the program, rather than letting the platform abort.
+    // The message loop is Qt's own, not GLib's, unless CORVANE_EVENT_LOOP=glib
+    // or QT_NO_GLIB says otherwise: GLib's wakes the main thread with a
+    // system call for every event posted to it (one for every control made,
+    // one for every sample a worker thread hands over), Qt's once per round.
+    // A program that needs GLib's loop (GTK dialogs, GStreamer) asks for it.
     void Initialize();
     bool Initialized() const;
 

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <set>
+
 #include "tests/components/AreaFixture.h"
 #include "vcl/SysUtils.h"
 
@@ -38,6 +40,44 @@ protected:
         if (event->type() == QEvent::Resize && watched->isWidgetType()) ++Resizes;
         return false;
     }
+};
+
+// Counts what happens to widgets on their way to the screen: widgets moved
+// to another parent once made, and moves or size changes of widgets already shown
+// (each of those is redrawn where it was and where it goes).
+class ShownWidgetCounter : public QObject {
+public:
+    ShownWidgetCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownWidgetCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int ParentChanges = 0;
+    int ChangesWhileShown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        switch (event->type()) {
+            case QEvent::Create:
+                FMade.insert(watched);
+                break;
+            case QEvent::ParentChange:
+                if (FMade.count(watched)) ++ParentChanges;
+                break;
+            case QEvent::Show:
+                FShown.insert(watched);
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (FShown.count(watched)) ++ChangesWhileShown;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    std::set<QObject*> FMade;
+    std::set<QObject*> FShown;
 };
 
 // A component that counts, into a variable that outlives it, the removals
@@ -128,6 +168,24 @@ TEST_F(LayoutCost, ARestoredRowsCellsChangeSizeAFewTimesEach) {
         EXPECT_EQ(row->Cells(cells - 1)->BoundsRect().Right, row->ClientWidth());
         delete area;
     }
+}
+
+// The rows and cells of a restore into a shown area are made in their
+// parents' widgets and laid out before they are shown: none is moved to
+// another parent, and none is moved or sized once on the screen.
+TEST_F(LayoutCost, ARestoreShowsEachCellOnceInItsPlace) {
+    StoreLayout(3, 40);
+    TCountingArea* area = MakeCountingArea(8 * 40, 90);
+    ShownWidgetCounter counter;
+    area->RestoreItems();
+    DrainEvents();
+    ASSERT_EQ(area->RowCount(), 3);
+    EXPECT_EQ(counter.ParentChanges, 0);
+    EXPECT_EQ(counter.ChangesWhileShown, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 40; ++c) ASSERT_TRUE(area->Rows(r)->Cells(c)->Widget()->isVisible()) << r << "." << c;
+    EXPECT_EQ(area->Rows(2)->Cells(39)->BoundsRect().Right, area->Rows(2)->ClientWidth());
+    delete area;
 }
 
 // Freeing an area tells no one of each cell's end who is going with it:

@@ -130,6 +130,68 @@ TEST_F(ControlTree, ColoursFontsAndHintsComeFromTheParentUntilSet) {
     EXPECT_EQ(inner->Widget()->toolTip().toStdString(), "Inner hint");
 }
 
+// The platform draws a widget's text in the widget's own font, so every
+// control's widget must show its control's font, wherever the control
+// stands and whichever way its font came: from its parent (the widget then
+// inherits it from the parent's widget), set on it, kept when ParentFont is
+// turned off, or in a window or a Qt widget of its own.
+TEST_F(ControlTree, EveryWidgetShowsItsControlsFont) {
+    auto shows = [](TControl* c) {
+        const QFont want = c->Font().ToQFont();
+        const QFont got = c->Widget()->font();
+        return got.family() == want.family() && got.pixelSize() == want.pixelSize();
+    };
+    auto* outer = new TPanel(window.get());
+    outer->SetParent(window.get());
+    auto* inherits = new TPanel(window.get(), outer);
+    inherits->SetParent(outer);
+    auto* own = new TPanel(window.get());
+    own->SetParent(outer);
+    auto* kept = new TPanel(window.get());
+    kept->SetParent(outer);
+    EXPECT_TRUE(shows(inherits));
+    EXPECT_TRUE(shows(kept));
+
+    own->Font().SetSize(20);
+    kept->SetParentFont(false);
+    outer->Font().SetName("Courier New");
+    outer->Font().SetSize(14);
+    for (TControl* c : {static_cast<TControl*>(outer), static_cast<TControl*>(inherits), static_cast<TControl*>(own),
+                        static_cast<TControl*>(kept)}) {
+        SCOPED_TRACE(c == outer ? "outer" : c == inherits ? "inherits" : c == own ? "own" : "kept");
+        EXPECT_TRUE(shows(c));
+    }
+    EXPECT_EQ(inherits->Font().Name(), "Courier New");
+    EXPECT_NE(kept->Font().Name(), "Courier New");
+
+    // Moved to a parent with another font, a control with ParentFont takes
+    // that one; out of any parent, it keeps what it had.
+    auto* other = new TPanel(window.get());
+    other->SetParent(window.get());
+    other->Font().SetName("Times New Roman");
+    inherits->SetParent(other);
+    EXPECT_EQ(inherits->Font().Name(), "Times New Roman");
+    EXPECT_TRUE(shows(inherits));
+    auto* leaving = new TPanel(window.get(), window.get());
+    leaving->SetParent(window.get());
+    EXPECT_TRUE(shows(leaving));
+    leaving->SetParent(nullptr);
+    EXPECT_TRUE(shows(leaving));
+
+    // A window of its own, and a control in a Qt widget with another font.
+    TPanel alone(nullptr);
+    alone.Show();
+    EXPECT_TRUE(shows(&alone));
+    QWidget host;
+    QFont hostFont("Liberation Serif");
+    hostFont.setPixelSize(31);
+    host.setFont(hostFont);
+    auto* embedded = new TPanel(window.get());
+    embedded->SetParentWindow(&host);
+    EXPECT_TRUE(shows(embedded));
+    embedded->SetParentWindow(nullptr);
+}
+
 TEST_F(ControlTree, FreeingAParentFreesItsChildrenFirst) {
     std::vector<std::string> log;
     struct Noisy : TPanel {

@@ -651,6 +651,43 @@ TEST(FormsHost, WithoutAMainFormRunEndsWithTheLastWindow) {
     }
 }
 
+// A program's message loop is Qt's own unless it asks for GLib's, and the
+// choice is not left in the environment for the programs it starts.
+TEST(FormsHost, TheMessageLoopIsQtsOwnUnlessTheProgramAsksForGLibs) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* expected;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, "QUnixEventDispatcherQPA, QT_NO_GLIB unset"},
+                          Case{"CORVANE_EVENT_LOOP", "glib", "QPAEventDispatcherGlib, QT_NO_GLIB unset"},
+                          Case{"QT_NO_GLIB", "1", "QUnixEventDispatcherQPA, QT_NO_GLIB set"}}) {
+        SCOPED_TRACE(c.name ? c.name : "nothing set");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_NO_GLIB");
+        environment.remove("CORVANE_EVENT_LOOP");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (c.name) environment.insert(c.name, c.value);
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(FORMS_HOST_PATH, {"--event-loop"});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        EXPECT_EQ(host.readAllStandardOutput().toStdString(), std::string(c.expected) + "\n");
+    }
+}
+
+// A program that ends without Run frees the platform's object at exit,
+// before the platform's own globals go (its input device list among them).
+TEST(FormsHost, AProgramThatEndsWithoutRunEndsCleanly) {
+    QProcess host;
+    host.start(FORMS_HOST_PATH, {"--without-run"});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(host.readAllStandardOutput().toStdString(), "ended without Run\n");
+}
+
 TEST(FormsHost, WithoutADisplayTheProgramSaysSoAndEnds) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);

@@ -3,7 +3,15 @@
 // application shows the message and the program goes on) and closes the
 // form on its second; the form reports its OnDestroy, the program what
 // follows Run. It must end cleanly, its forms freed before the platform.
+// With --event-loop it says which message loop Initialize chose, and
+// whether QT_NO_GLIB is set afterwards, and ends. With --without-run it
+// shows a window, lets the platform handle it and ends without Run, as a
+// program that only needs the platform for a while does.
+#include <QAbstractEventDispatcher>
+#include <QtGlobal>
+
 #include <cstdio>
+#include <cstring>
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -36,8 +44,21 @@ THostForm* HostForm = nullptr;
 
 }  // namespace formshost
 
-int main() {
+int main(int argc, char** argv) {
     vcl::Application->Initialize();
+    if (argc > 1 && std::strcmp(argv[1], "--event-loop") == 0) {
+        std::printf("%s, QT_NO_GLIB %s\n", QAbstractEventDispatcher::instance()->metaObject()->className(),
+                    qEnvironmentVariableIsSet("QT_NO_GLIB") ? "set" : "unset");
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--without-run") == 0) {
+        auto* window = new vcl::TForm(vcl::Application);
+        window->Show();
+        vcl::Application->ProcessMessages();
+        std::printf("ended without Run\n");
+        std::fflush(stdout);
+        return 0;
+    }
     vcl::Application->OnException = [](vcl::TObject*, const std::exception& e) {
         std::printf("exception: %s\n", e.what());
     };
