@@ -56,7 +56,10 @@ void TCorvane::Update() {
             // thousands of cells is mostly such cells.
             TValueCell* cell = row->Cells(c);
             if (cell->ClientWidth() > 0 && cell->ClientHeight() > 0) {
-                cell->Paint();
+                // Painted at its paint event, straight onto the screen: a
+                // sample to an item that every cell shows would otherwise
+                // have a new surface for every cell in hand at once.
+                if (!cell->PictureIsCurrent()) cell->InvalidateClient();
                 NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, cell, OBJID_CLIENT, CHILDID_SELF);
             }
         }

@@ -448,34 +448,45 @@ void Remember(TValueCell& cell, std::shared_ptr<TCellPaintRecord>& last, TCellPa
 // ---------------------------------------------------------------------------
 // The paint, stage by stage
 
-void TValueCell::Paint() {
-    CheckMainThread("TValueCell::Paint");
+bool TValueCell::PaintRecord(TCellPaintRecord& record) {
     // The item. An empty cell, or one whose area has no data component (in
     // preview mode too: the colours live there), is its background alone.
     // Without a data component the cell keeps its ID, so binding the area
     // again shows the item and saving keeps the layout.
-    TCellPaintRecord record = RecordOf(*this);
+    record = RecordOf(*this);
     if (FID < 0 || !FArea || !FArea->FData) {
         record.Empty = true;
-        if (StillShows(*this, FLastPaint, record)) return;
+        return true;
+    }
+    if (FArea->FPreview) {
+        if (!FArea->PreviewItem(record.Item)) return false;
+    } else {
+        record.Item = FArea->FData->GetItem(FID);
+    }
+    record.Palette = PaletteColorsOf(*FArea->FData);
+    return true;
+}
+
+bool TValueCell::PictureIsCurrent() {
+    TCellPaintRecord record;
+    return !PaintRecord(record) || StillShows(*this, FLastPaint, record);
+}
+
+void TValueCell::Paint() {
+    CheckMainThread("TValueCell::Paint");
+    TCellPaintRecord record;
+    if (!PaintRecord(record) || StillShows(*this, FLastPaint, record)) return;
+    if (record.Empty) {
         TCanvas& own = WholeCanvas();
         own.Brush().SetColor(Color());
         own.FillRect(ClientRect());
         Remember(*this, FLastPaint, std::move(record));
         return;
     }
-    TValueItem item;
-    if (FArea->FPreview) {
-        if (!FArea->PreviewItem(item)) return;
-    } else {
-        item = FArea->FData->GetItem(FID);
-    }
+    const TValueItem& item = record.Item;
     const TValueData& data = *FArea->FData;
     const TRect client = ClientRect();
     const TColor color = Color();
-    record.Item = item;
-    record.Palette = PaletteColorsOf(data);
-    if (StillShows(*this, FLastPaint, record)) return;
 
     // The off-screen bitmap, in the cell's colour.
     const auto bitmap = std::make_unique<TBitmap>();

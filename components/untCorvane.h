@@ -421,6 +421,9 @@ public:
     TCorvane* Area() const { return FArea; }
 
     void Paint() override;
+    // Whether the cell's picture is what a paint would draw now: its item,
+    // palette, size, colours and fonts are those of its last paint.
+    bool PictureIsCurrent();
 
     // For screen readers: a progress bar named by the item's caption
     // ("Empty" for an empty cell), described by its hint, with the value as
@@ -430,6 +433,9 @@ public:
 private:
     // Takes the ID, and the item's hint when the area has a data component.
     void BindItem(Integer ID);
+    // What a paint draws from now; false when it draws nothing (a preview
+    // whose dialog shows no item).
+    bool PaintRecord(TCellPaintRecord& record);
 
     Integer FID = 0;
     TCorvane* FArea = nullptr;

@@ -986,6 +986,10 @@ void TCustomControl::WatchCanvas() {
 TCanvas& TCustomControl::Canvas() {
     if (FSurfaceReleased) RestoreSurface();
     EnsureSurface();
+    if (FSurfaceUnfilled) {
+        FSurface->fill(ToQColor(Color()));
+        FSurfaceUnfilled = false;
+    }
     // What is drawn now may be more than Paint draws: the surface stays.
     FSurfaceWhole = false;
     return *FCanvas;
@@ -994,17 +998,27 @@ TCanvas& TCustomControl::Canvas() {
 TCanvas& TCustomControl::WholeCanvas() {
     FSurfaceReleased = false;
     EnsureSurface(false);
+    FSurfaceUnfilled = false;
     FSurfaceWhole = true;
     return *FCanvas;
 }
 
 void TCustomControl::RestoreSurface() {
     FSurfaceReleased = false;
-    EnsureSurface();
+    FClientInvalidated = false;
+    // Not filled first: Paint draws the whole client area, as a control
+    // that lets its surface go does (a fill would cost a copy's time).
+    EnsureSurface(false);
     // A new picture: nothing of the one let go is on the surface.
     ++FSurfaceVersion;
     FSurfaceValid = true;
     Paint();
+    // A Paint that drew nothing this time leaves the control's colour, never
+    // what the buffer held before.
+    if (FSurfaceUnfilled) {
+        if (!FSurface->isNull()) FSurface->fill(ToQColor(Color()));
+        FSurfaceUnfilled = false;
+    }
 }
 
 TCustomControl::~TCustomControl() {
@@ -1020,8 +1034,25 @@ void TCustomControl::Invalidate() {
     TWinControl::Invalidate();
 }
 
+void TCustomControl::InvalidateClient() {
+    FSurfaceValid = false;
+    FClientInvalidated = true;
+    ++FSurfaceVersion;
+    if (!Widget()) return;
+    const TPoint origin = ClientOrigin();
+    const TRect client = ClientRect();
+    Widget()->update(origin.X, origin.Y, client.Right, client.Bottom);
+}
+
 const QImage& TCustomControl::Surface() {
-    if (FSurfaceReleased) RestoreSurface();
+    if (FSurfaceReleased) {
+        RestoreSurface();
+    } else if (FClientInvalidated) {
+        EnsureSurface();
+        FSurfaceValid = true;
+        FClientInvalidated = false;
+        Paint();
+    }
     return *FSurface;
 }
 
@@ -1041,6 +1072,7 @@ void TCustomControl::EnsureSurface(bool fill) {
         *FSurface = pixels::NewImage(width, height);
         if (!FSurface->isNull() && ratio != 1.0) FSurface->setDevicePixelRatio(ratio);
         if (fill) FSurface->fill(ToQColor(Color()));
+        FSurfaceUnfilled = !fill && !FSurface->isNull();
     } else {
         *FSurface = QImage();
     }
@@ -1059,6 +1091,7 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
             explicit InPaintEvent(bool& flag) : Flag(flag) { Flag = true; }
             ~InPaintEvent() { Flag = false; }
         } inPaintEvent(FInPaintEvent);
+        FClientInvalidated = false;
         if (FSurfaceReleased) {
             RestoreSurface();
         } else {
@@ -1089,6 +1122,7 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     if (!FKeepSurface && FSurfaceWhole && FSurfaceValid && !FSurface->isNull()) {
         // Shown: the backing store holds the picture now.
         *FSurface = QImage();
+        FSurfaceUnfilled = false;
         FSurfaceSize = TSize{};
         FSurfaceReleased = true;
         return true;

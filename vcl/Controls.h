@@ -448,6 +448,12 @@ public:
     TCanvas& WholeCanvas();
     virtual void Paint();
     void Invalidate() override;
+    // The client area's picture is out of date: Paint draws it at the
+    // widget's next paint event (or when the surface is asked for), and the
+    // border is not drawn again. Many controls changed at once then paint
+    // one after the other, each straight onto the screen, rather than all
+    // holding a new surface until the first paint event.
+    void InvalidateClient();
 
     // A control whose Paint always draws its whole client area through
     // WholeCanvas may let its surface go once the platform has shown it: the
@@ -459,7 +465,8 @@ public:
     bool KeepSurface() const { return FKeepSurface; }
 
     // The pixels the control shows in its client area, in device pixels
-    // (for tests and the vcl layer); a surface let go is made again first.
+    // (for tests and the vcl layer); a surface let go is made again first,
+    // and one whose client area was invalidated is painted.
     const QImage& Surface();
 
     // Changes with everything that may change the surface's picture: every
@@ -489,6 +496,11 @@ private:
     // The surface holds a whole picture of Paint's and nothing drawn since.
     bool FSurfaceWhole = false;
     bool FInPaintEvent = false;
+    // InvalidateClient was called and Paint has not run since.
+    bool FClientInvalidated = false;
+    // A new surface not drawn on yet: its pixels are whatever its buffer
+    // held.
+    bool FSurfaceUnfilled = false;
     std::uint64_t FSurfaceVersion = 0;
 };
 

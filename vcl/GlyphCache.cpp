@@ -42,8 +42,11 @@ struct GlyphKeyHash {
 using MaskCache = LruCache<GlyphKey, raster::CoverageMask, GlyphKeyHash>;
 
 // The image glyphs are rendered into is kept between renders up to a size
-// that covers the digits of any cell.
-constexpr std::size_t kKeptScratchPixels = std::size_t(1) << 20;
+// that covers the digits of a cell of a common size (a 200 x 120 cell's are
+// under 100 pixels high). A larger one, for the digits of a cell that
+// fills a screen or of a layout on its way to its final size, goes back
+// at once: kept, it would stay resident for the life of the program.
+constexpr std::size_t kKeptScratchPixels = std::size_t(256) * 256;
 
 struct GlyphStore {
     MaskCache Masks{kGlyphCap, kGlyphByteCap};

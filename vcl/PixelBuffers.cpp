@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -23,6 +24,16 @@ namespace {
 // area being built, a resize) and go back to the system.
 [[maybe_unused]] constexpr std::size_t kAlwaysKept = 4;
 [[maybe_unused]] constexpr auto kLongestWait = std::chrono::seconds(1);
+
+// Images may let their pixels go on any thread.
+std::atomic<std::size_t> inUse{0}, peakInUse{0};
+
+void Taken() {
+    const std::size_t now = inUse.fetch_add(1) + 1;
+    std::size_t peak = peakInUse.load();
+    while (now > peak && !peakInUse.compare_exchange_weak(peak, now)) {
+    }
+}
 
 struct Buffer {
     void* Data;
@@ -57,6 +68,7 @@ Pool& ThePool() {
 void* Take(std::size_t bytes) { return std::malloc(bytes); }
 
 void Give(void* info) {
+    inUse.fetch_sub(1);
     auto* buffer = static_cast<Buffer*>(info);
     std::free(buffer->Data);
     delete buffer;
@@ -83,6 +95,7 @@ void* Take(std::size_t bytes) {
 // The image's cleanup: the buffer goes back to the pool, or to the system
 // when the pool is full (the oldest buffer makes room for it).
 void Give(void* info) {
+    inUse.fetch_sub(1);
     auto* buffer = static_cast<Buffer*>(info);
     Pool& pool = ThePool();
     std::vector<Buffer> drops;
@@ -120,6 +133,7 @@ QImage NewImage(int width, int height) {
     const std::size_t bytes = stride * static_cast<std::size_t>(height);
     void* data = Take(bytes);
     if (!data) return QImage();
+    Taken();
     auto* buffer = new Buffer{data, bytes, {}};
     QImage image(static_cast<uchar*>(data), width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32, Give,
                  buffer);
@@ -135,7 +149,9 @@ PoolStats Stats() {
 #else
     const bool pooled = true;
 #endif
-    return PoolStats{pool.Free.size(), pool.Bytes, kMostBuffers, kMostBytes, pooled};
+    return PoolStats{pool.Free.size(), pool.Bytes, kMostBuffers, kMostBytes, pooled, inUse.load(), peakInUse.load()};
 }
+
+void ResetPeak() { peakInUse.store(inUse.load()); }
 
 }  // namespace vcl::pixels

@@ -22,7 +22,11 @@ struct PoolStats {
     // False under AddressSanitizer, where every image has pixels of its own
     // on the heap.
     bool Pooled;
+    // Buffers images hold now, and the most they held at once since
+    // ResetPeak (pooled or not).
+    std::size_t InUse, PeakInUse;
 };
 PoolStats Stats();
+void ResetPeak();
 
 }  // namespace vcl::pixels

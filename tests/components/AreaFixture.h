@@ -3,6 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
 
 #include <memory>
 
@@ -18,6 +21,27 @@ inline TfrmValueOptions* DialogOf(TCorvane* area) {
     for (int i = 0; i < area->ComponentCount(); ++i)
         if (auto* dialog = dynamic_cast<TfrmValueOptions*>(area->Components(i))) return dialog;
     return nullptr;
+}
+
+// How many pixels of the cell's surface the backing store of its window
+// does not show as they are where the cell lies (-1 when there is no
+// backing store image); at any device pixel ratio.
+inline int PixelsNotShown(TValueCell* cell) {
+    QWidget* top = cell->Widget()->window();
+    QBackingStore* store = top->backingStore();
+    if (!store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image) return -1;
+    const QImage& shown = *static_cast<const QImage*>(store->paintDevice());
+    const QImage surface = cell->Surface().copy();
+    const double ratio = surface.devicePixelRatio();
+    const TPoint origin = cell->ClientOrigin();
+    const QPoint at = cell->Widget()->mapTo(top, QPoint(origin.X, origin.Y));
+    const int left = ToDevice(at.x(), ratio), topEdge = ToDevice(at.y(), ratio);
+    if (left + surface.width() > shown.width() || topEdge + surface.height() > shown.height()) return -1;
+    int differ = 0;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            differ += (surface.pixel(x, y) & 0xFFFFFFu) != (shown.pixel(left + x, topEdge + y) & 0xFFFFFFu);
+    return differ;
 }
 
 class AreaFixture : public ::testing::Test {

@@ -56,19 +56,7 @@ TEST_F(ScreenRatio, ACellIsDrawnInDevicePixelsAndShownOneToOne) {
     ASSERT_EQ(surface.size(), QSize(ToDevice(client.Right, ratio), ToDevice(client.Bottom, ratio)));
     EXPECT_EQ(surface.devicePixelRatio(), ratio);
 
-    QBackingStore* store = top->backingStore();
-    ASSERT_TRUE(store && store->paintDevice() && store->paintDevice()->devType() == QInternal::Image);
-    const QImage& shown = *static_cast<const QImage*>(store->paintDevice());
-    const TPoint origin = cell->ClientOrigin();
-    const QPoint at = cell->Widget()->mapTo(top, QPoint(origin.X, origin.Y));
-    const int left = ToDevice(at.x(), ratio), topEdge = ToDevice(at.y(), ratio);
-    ASSERT_LE(left + surface.width(), shown.width());
-    ASSERT_LE(topEdge + surface.height(), shown.height());
-    int differ = 0;
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            differ += (surface.pixel(x, y) & 0xFFFFFFu) != (shown.pixel(left + x, topEdge + y) & 0xFFFFFFu);
-    EXPECT_EQ(differ, 0) << "pixels of the surface the backing store does not show as they are";
+    EXPECT_EQ(PixelsNotShown(cell), 0) << "pixels of the surface the backing store does not show as they are";
     // At a whole ratio above 1, text and the graph are drawn at the
     // screen's resolution, not in blocks of logical pixels.
     if (ratio >= 2 && ratio == std::floor(ratio)) {

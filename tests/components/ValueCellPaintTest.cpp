@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/components/AreaFixture.h"
+#include "vcl/PixelBuffers.h"
 
 namespace corvane_test {
 namespace {
@@ -378,7 +379,9 @@ TEST_F(CellPaint, APaintComposesAgainExactlyWhenSomethingItDrawsFromChanged) {
         const std::uint64_t before = cell->SurfaceVersion();
         c.change(cell, data);
         const std::uint64_t changed = cell->SurfaceVersion();
+        EXPECT_EQ(cell->PictureIsCurrent(), !c.composes);
         cell->Paint();
+        EXPECT_TRUE(cell->PictureIsCurrent());
         EXPECT_EQ(cell->SurfaceVersion() != changed, c.composes);
         EXPECT_EQ(cell->SurfaceVersion() == before, !c.composes);
         // Whether it composed or not, the cell shows what a paint of its
@@ -414,6 +417,36 @@ TEST_F(CellPaint, ARepaintWithNothingNewReachesNoPaintEvent) {
     data->SetData(1, 75);
     DrainEvents();
     EXPECT_EQ(counter.Paints, 1);
+}
+
+// A sample to an item that every cell shows composes no cell at once: each
+// is composed at its own paint event, straight onto the screen, so no more
+// than a bitmap and a surface are in hand at a time however many cells
+// change, and the screen shows every new picture.
+TEST_F(CellPaint, ASampleToAnItemInEveryCellComposesEachCellAtItsPaintEvent) {
+    data->SetItem(1, WorkedExample());
+    TCorvane* area = MakeArea(data, 4 * 108, 2 * 68);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) area->AddCellAt(r, 1);
+    DrainEvents();
+    std::vector<std::unique_ptr<PaintEventCounter>> counters;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            counters.push_back(std::make_unique<PaintEventCounter>(area->Rows(r)->Cells(c)->Widget()));
+    const std::size_t before = pixels::Stats().InUse;
+    pixels::ResetPeak();
+    data->SetData(1, 75);
+    EXPECT_EQ(pixels::Stats().InUse, before) << "cells composed before their paint events";
+    DrainEvents();
+    EXPECT_LE(pixels::Stats().PeakInUse, before + 2);
+    for (const auto& counter : counters) EXPECT_EQ(counter->Paints, 1);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) {
+            TValueCell* cell = area->Rows(r)->Cells(c);
+            EXPECT_TRUE(cell->PictureIsCurrent());
+            EXPECT_EQ(PixelsNotShown(cell), 0) << r << "." << c;
+        }
+    delete area;
 }
 
 // ---------------------------------------------------------------------------
