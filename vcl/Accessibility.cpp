@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,7 +50,8 @@ public:
     }
 
     bool isValid() const override {
-        return QAccessibleWidget::isValid() && FControl && !FControl->ComponentState().Contains(csDestroying);
+        return QAccessibleWidget::isValid() && FindControl(widget()) == FControl &&
+               !FControl->ComponentState().Contains(csDestroying);
     }
 
     QAccessible::Role role() const override { return RoleOf(Info().Role); }
@@ -144,8 +144,11 @@ private:
     }
 
     // A control's widget can outlive it for a moment while its parent is
-    // freed, and the platform asks the interface about it then.
-    QPointer<TControl> FControl;
+    // freed, and the platform asks the interface about it then: the control
+    // is used only while its widget still names it (a control takes its
+    // name off its widget first thing when it goes). A weak pointer would
+    // cost an allocation for every widget the platform shows.
+    TControl* FControl;
     std::unique_ptr<QTimer> FTimer;
     std::optional<Clock::time_point> FLastReport;
     std::optional<TAccessibleInfo> FReported;
