@@ -180,15 +180,14 @@ TControl::~TControl() {
     // window's whole focus chain for every control freed.
     QWidget* widget = FWidget;
     FWidget = nullptr;
-    if (widget) {
-        if (auto* own = dynamic_cast<ControlWidget*>(widget))
-            own->Control = nullptr;
-        else
-            widget->removeEventFilter(this);
-        // The widget may outlive the control for a moment (below), and the
-        // platform still asks it for its control then, for one when it
-        // tells assistive technology that the focus left it.
-        if (!dynamic_cast<ControlWidget*>(widget)) ControlsByWidget().remove(widget);
+    // The widget may outlive the control for a moment (below), and the
+    // platform still asks it for its control then, for one when it tells
+    // assistive technology that the focus left it.
+    if (auto* own = dynamic_cast<ControlWidget*>(widget)) {
+        own->Control = nullptr;
+    } else if (widget) {
+        widget->removeEventFilter(this);
+        ControlsByWidget().remove(widget);
     }
     // A parent that is being destroyed frees its widget right after its
     // children, and the platform frees the child widgets with it, each at
@@ -1045,15 +1044,21 @@ void TCustomControl::InvalidateClient() {
 }
 
 const QImage& TCustomControl::Surface() {
+    if (FSurfaceReleased || FClientInvalidated) BringSurfaceUpToDate();
+    return *FSurface;
+}
+
+void TCustomControl::BringSurfaceUpToDate() {
+    FClientInvalidated = false;
     if (FSurfaceReleased) {
         RestoreSurface();
-    } else if (FClientInvalidated) {
-        EnsureSurface();
+        return;
+    }
+    EnsureSurface();
+    if (!FSurfaceValid) {
         FSurfaceValid = true;
-        FClientInvalidated = false;
         Paint();
     }
-    return *FSurface;
 }
 
 std::uint64_t TCustomControl::SurfaceVersion() {
@@ -1072,10 +1077,10 @@ void TCustomControl::EnsureSurface(bool fill) {
         *FSurface = pixels::NewImage(width, height);
         if (!FSurface->isNull() && ratio != 1.0) FSurface->setDevicePixelRatio(ratio);
         if (fill) FSurface->fill(ToQColor(Color()));
-        FSurfaceUnfilled = !fill && !FSurface->isNull();
     } else {
         *FSurface = QImage();
     }
+    FSurfaceUnfilled = !fill && !FSurface->isNull();
     FSurfaceSize = TSize{client.Right, client.Bottom};
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
     FSurfaceValid = false;
@@ -1091,16 +1096,7 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
             explicit InPaintEvent(bool& flag) : Flag(flag) { Flag = true; }
             ~InPaintEvent() { Flag = false; }
         } inPaintEvent(FInPaintEvent);
-        FClientInvalidated = false;
-        if (FSurfaceReleased) {
-            RestoreSurface();
-        } else {
-            EnsureSurface();
-            if (!FSurfaceValid) {
-                FSurfaceValid = true;
-                Paint();
-            }
-        }
+        BringSurfaceUpToDate();
     }
     // Let the canvas finish with the surface before it is read.
     FCanvas->SetTarget(nullptr);

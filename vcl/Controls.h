@@ -483,6 +483,9 @@ protected:
 private:
     void WatchCanvas();
     void EnsureSurface(bool fill = true);
+    // Paints the surface where it was let go or invalidated, as the paint
+    // event and Surface need it.
+    void BringSurfaceUpToDate();
     // Makes a surface let go again, by Paint.
     void RestoreSurface();
     std::unique_ptr<QImage> FSurface;
