@@ -48,7 +48,12 @@ void TCorvane::SetData(TValueData* Value) {
 
 void TCorvane::Update() {
     CheckMainThread("TCorvane::Update");
-    TCustomPanel::Update();
+    // Each cell whose picture a paint would change is marked; the one
+    // UpdateNow below then paints them into the window one after the other
+    // and puts the window on the screen, before this returns. A cell that
+    // is not on the screen (its window hidden, never shown) is painted when
+    // it is shown or its canvas is asked for.
+    FRefreshing = true;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
         for (Integer c = 0; c < row->CellCount(); ++c) {
@@ -56,14 +61,15 @@ void TCorvane::Update() {
             // thousands of cells is mostly such cells.
             TValueCell* cell = row->Cells(c);
             if (cell->ClientWidth() > 0 && cell->ClientHeight() > 0) {
-                // Painted at its paint event, straight onto the screen: a
-                // sample to an item that every cell shows would otherwise
-                // have a new surface for every cell in hand at once.
-                if (!cell->PictureIsCurrent()) cell->InvalidateClient();
+                cell->Refresh();
                 NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, cell, OBJID_CLIENT, CHILDID_SELF);
             }
         }
     }
+    // Also what the area's own window had pending, as the inherited Update
+    // would paint it.
+    UpdateNow();
+    FRefreshing = false;
 }
 
 void TCorvane::Resize() {

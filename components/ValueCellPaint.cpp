@@ -472,10 +472,25 @@ bool TValueCell::PictureIsCurrent() {
     return !PaintRecord(record) || StillShows(*this, FLastPaint, record);
 }
 
+void TValueCell::Refresh() {
+    if (!FNextPaint) FNextPaint = std::make_shared<TCellPaintRecord>();
+    FNextPaintReady = false;
+    if (!PaintRecord(*FNextPaint) || StillShows(*this, FLastPaint, *FNextPaint)) return;
+    FNextPaintReady = true;
+    InvalidateClient();
+}
+
 void TValueCell::Paint() {
     CheckMainThread("TValueCell::Paint");
     TCellPaintRecord record;
-    if (!PaintRecord(record) || StillShows(*this, FLastPaint, record)) return;
+    if (FNextPaintReady && FArea && FArea->FRefreshing) {
+        // Gathered a moment ago by the area's refresh, which found it new.
+        FNextPaintReady = false;
+        record = std::move(*FNextPaint);
+    } else {
+        FNextPaintReady = false;
+        if (!PaintRecord(record) || StillShows(*this, FLastPaint, record)) return;
+    }
     if (record.Empty) {
         TCanvas& own = WholeCanvas();
         own.Brush().SetColor(Color());

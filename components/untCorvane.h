@@ -367,6 +367,9 @@ private:
     // The context menu was opened from the keyboard: it acts on the
     // selected cell, not on the one under the pointer.
     bool FPopupFromKeyboard = false;
+    // Update is painting the cells it marked: their paints take what it
+    // gathered for them.
+    bool FRefreshing = false;
 
     friend class TValueRow;
     friend class TValueCell;
@@ -422,7 +425,8 @@ public:
 
     void Paint() override;
     // Whether the cell's picture is what a paint would draw now: its item,
-    // palette, size, colours and fonts are those of its last paint.
+    // palette, size, colours and fonts are those of its last paint, and
+    // nothing has drawn on it or invalidated it since.
     bool PictureIsCurrent();
 
     // For screen readers: a progress bar named by the item's caption
@@ -436,12 +440,20 @@ private:
     // What a paint draws from now; false when it draws nothing (a preview
     // whose dialog shows no item).
     bool PaintRecord(TCellPaintRecord& record);
+    // The area's refresh: marks the cell for painting, with what it is to
+    // draw from, when its picture is not current.
+    void Refresh();
 
     Integer FID = 0;
     TCorvane* FArea = nullptr;
     // What the last paint drew from (see the cell painter).
     std::shared_ptr<TCellPaintRecord> FLastPaint;
+    // What the area's refresh found the cell is to draw from; the paint it
+    // brings about takes it, rather than gathering it again.
+    std::shared_ptr<TCellPaintRecord> FNextPaint;
+    bool FNextPaintReady = false;
     friend class TValueRow;
+    friend class TCorvane;
 };
 
 // ---------------------------------------------------------------------------

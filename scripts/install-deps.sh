@@ -11,7 +11,7 @@ packages=(
   doxygen dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth imagemagick x11-utils xdotool
+  xvfb xauth imagemagick x11-utils xdotool libx11-dev
   valgrind
   clang-format
   clang libclang-rt-14-dev

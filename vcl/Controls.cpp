@@ -5,6 +5,7 @@
 #include "vcl/PixelBuffers.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QHash>
@@ -500,6 +501,23 @@ void TControl::Update() {
     FWidget->repaint();
 }
 
+namespace {
+// Paint events of controls being dispatched on the GUI thread: while one
+// runs, its window is being painted, and UpdateNow must not start painting
+// it again.
+int PaintEventsRunning = 0;
+}  // namespace
+
+void TControl::UpdateNow() {
+    if (!FWidget || !FWidget->isVisible() || PaintEventsRunning > 0) return;
+    // What the platform posts itself when a widget asks for a repaint, sent
+    // at once: the window's repaint manager paints every region marked so
+    // far into the backing store and flushes it to the platform window.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(FWidget->window(), &request);
+    FPaintPending = false;
+}
+
 void TControl::Show() {
     FVisible = true;
     if (!FWidget) return;
@@ -574,7 +592,16 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TControl::DispatchWidgetEvent(QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
-    if (event->type() == QEvent::Paint) FPaintPending = false;
+    struct PaintEventScope {
+        const bool Paint;
+        explicit PaintEventScope(QEvent* event) : Paint(event->type() == QEvent::Paint) {
+            if (Paint) ++PaintEventsRunning;
+        }
+        ~PaintEventScope() {
+            if (Paint) --PaintEventsRunning;
+        }
+    } paintScope(event);
+    if (paintScope.Paint) FPaintPending = false;
     if (event->type() == QEvent::ParentChange) WatchForeignParent();
     // Qt drops the input of a disabled widget (its own, or its parent's
     // being disabled) in the widget's handling, after the filters; a
@@ -970,72 +997,52 @@ TCustomControl::TCustomControl(TComponent* owner, TWinControl* parent)
     WatchCanvas();
 }
 
+TCustomControl::~TCustomControl() {
+    Destroying();
+    FCanvas->SetTarget(nullptr);
+}
+
 void TCustomControl::WatchCanvas() {
     // Drawing changes the client area only: the border keeps what it
     // showed, and the paint event need not fill it again.
     FCanvas->OnChange = [this] {
         ++FSurfaceVersion;
-        // Inside the paint event the surface is shown as it is drawn.
-        if (!Widget() || FInPaintEvent) return;
+        // The paint event that runs Paint shows what it draws.
+        if (!Widget() || FPainting) return;
         const TPoint origin = ClientOrigin();
         Widget()->update(origin.X, origin.Y, FSurfaceSize.cx, FSurfaceSize.cy);
     };
 }
 
 TCanvas& TCustomControl::Canvas() {
-    if (FSurfaceReleased) RestoreSurface();
-    EnsureSurface();
+    BringSurfaceUpToDate();
     if (FSurfaceUnfilled) {
         FSurface->fill(ToQColor(Color()));
         FSurfaceUnfilled = false;
     }
-    // What is drawn now may be more than Paint draws: the surface stays.
-    FSurfaceWhole = false;
+    // What is drawn now may be more than Paint draws: the surface stays
+    // until a Paint replaces it.
+    if (!FPainting) FState = TSurfaceState::Drawn;
     return *FCanvas;
 }
 
 TCanvas& TCustomControl::WholeCanvas() {
-    FSurfaceReleased = false;
     EnsureSurface(false);
     FSurfaceUnfilled = false;
-    FSurfaceWhole = true;
+    if (!FPainting) FState = TSurfaceState::Current;
     return *FCanvas;
-}
-
-void TCustomControl::RestoreSurface() {
-    FSurfaceReleased = false;
-    FClientInvalidated = false;
-    // Not filled first: Paint draws the whole client area, as a control
-    // that lets its surface go does (a fill would cost a copy's time).
-    EnsureSurface(false);
-    // A new picture: nothing of the one let go is on the surface.
-    ++FSurfaceVersion;
-    FSurfaceValid = true;
-    Paint();
-    // A Paint that drew nothing this time leaves the control's colour, never
-    // what the buffer held before.
-    if (FSurfaceUnfilled) {
-        if (!FSurface->isNull()) FSurface->fill(ToQColor(Color()));
-        FSurfaceUnfilled = false;
-    }
-}
-
-TCustomControl::~TCustomControl() {
-    Destroying();
-    FCanvas->SetTarget(nullptr);
 }
 
 void TCustomControl::Paint() {}
 
 void TCustomControl::Invalidate() {
-    FSurfaceValid = false;
+    FState = TSurfaceState::Stale;
     ++FSurfaceVersion;
     TWinControl::Invalidate();
 }
 
 void TCustomControl::InvalidateClient() {
-    FSurfaceValid = false;
-    FClientInvalidated = true;
+    FState = TSurfaceState::Stale;
     ++FSurfaceVersion;
     if (!Widget()) return;
     const TPoint origin = ClientOrigin();
@@ -1044,60 +1051,68 @@ void TCustomControl::InvalidateClient() {
 }
 
 const QImage& TCustomControl::Surface() {
-    if (FSurfaceReleased || FClientInvalidated) BringSurfaceUpToDate();
+    BringSurfaceUpToDate();
     return *FSurface;
 }
 
-void TCustomControl::BringSurfaceUpToDate() {
-    FClientInvalidated = false;
-    if (FSurfaceReleased) {
-        RestoreSurface();
-        return;
-    }
-    EnsureSurface();
-    if (!FSurfaceValid) {
-        FSurfaceValid = true;
-        Paint();
-    }
+std::uint64_t TCustomControl::SurfaceVersion() {
+    // A surface of the wrong size is a new one, whether or not anyone has
+    // drawn yet; one let go keeps its version, for the backing store still
+    // shows its picture.
+    if (FState != TSurfaceState::Shown) EnsureSurface(true);
+    return FSurfaceVersion;
 }
 
-std::uint64_t TCustomControl::SurfaceVersion() {
-    if (!FSurfaceReleased) EnsureSurface();
-    return FSurfaceVersion;
+void TCustomControl::BringSurfaceUpToDate() {
+    if (FPainting) return;
+    // A surface let go comes back only by Paint: its picture is not kept.
+    EnsureSurface(FState != TSurfaceState::Shown);
+    if (FState != TSurfaceState::Stale) return;
+    struct PaintingScope {
+        bool& Flag;
+        explicit PaintingScope(bool& flag) : Flag(flag) { Flag = true; }
+        ~PaintingScope() { Flag = false; }
+    } painting(FPainting);
+    FState = TSurfaceState::Current;
+    Paint();
+    // A Paint that drew nothing this time leaves the control's colour, never
+    // what the buffer held before.
+    if (FSurfaceUnfilled) {
+        FSurface->fill(ToQColor(Color()));
+        FSurfaceUnfilled = false;
+    }
 }
 
 void TCustomControl::EnsureSurface(bool fill) {
     const TRect client = ClientRect();
     const double ratio = PixelRatio();
-    if (FSurfaceSize.cx == client.Right && FSurfaceSize.cy == client.Bottom && FCanvas->PixelRatio() == ratio) return;
+    const bool sized =
+        FSurfaceSize.cx == client.Right && FSurfaceSize.cy == client.Bottom && FCanvas->PixelRatio() == ratio;
     const Integer width = ToDevice(client.Right, ratio), height = ToDevice(client.Bottom, ratio);
+    // Nothing to do for a surface of the right size, or for one that has no
+    // pixels to hold.
+    if (sized && (!FSurface->isNull() || width <= 0 || height <= 0)) return;
     FCanvas->SetTarget(nullptr);
     FCanvas->SetPixelRatio(ratio);
     if (width > 0 && height > 0) {
         *FSurface = pixels::NewImage(width, height);
         if (!FSurface->isNull() && ratio != 1.0) FSurface->setDevicePixelRatio(ratio);
-        if (fill) FSurface->fill(ToQColor(Color()));
+        if (fill && !FSurface->isNull()) FSurface->fill(ToQColor(Color()));
     } else {
         *FSurface = QImage();
     }
     FSurfaceUnfilled = !fill && !FSurface->isNull();
     FSurfaceSize = TSize{client.Right, client.Bottom};
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());
-    FSurfaceValid = false;
+    // A new surface holds no picture yet; one resized while a Paint runs
+    // is drawn by that Paint.
+    if (!FPainting) FState = TSurfaceState::Stale;
     ++FSurfaceVersion;
 }
 
 bool TCustomControl::WidgetEvent(QEvent* event) {
     if (event->type() != QEvent::Paint) return TWinControl::WidgetEvent(event);
-    {
-        // Taken down however Paint leaves.
-        struct InPaintEvent {
-            bool& Flag;
-            explicit InPaintEvent(bool& flag) : Flag(flag) { Flag = true; }
-            ~InPaintEvent() { Flag = false; }
-        } inPaintEvent(FInPaintEvent);
-        BringSurfaceUpToDate();
-    }
+    BringSurfaceUpToDate();
     // Let the canvas finish with the surface before it is read.
     FCanvas->SetTarget(nullptr);
     QPainter painter(Widget());
@@ -1115,12 +1130,12 @@ bool TCustomControl::WidgetEvent(QEvent* event) {
     if (FocusFrame())
         PaintFocusFrame(painter, Widget(), Bounds(origin.X, origin.Y, FSurfaceSize.cx, FSurfaceSize.cy), Color());
     painter.end();
-    if (!FKeepSurface && FSurfaceWhole && FSurfaceValid && !FSurface->isNull()) {
-        // Shown: the backing store holds the picture now.
+    if (!FKeepSurface && FState == TSurfaceState::Current && !FSurface->isNull()) {
+        // Shown: the backing store holds the picture now. The size stays, as
+        // that of the picture shown.
         *FSurface = QImage();
         FSurfaceUnfilled = false;
-        FSurfaceSize = TSize{};
-        FSurfaceReleased = true;
+        FState = TSurfaceState::Shown;
         return true;
     }
     FCanvas->SetTarget(FSurface->isNull() ? nullptr : FSurface.get());

@@ -174,6 +174,12 @@ public:
     virtual void Invalidate();
     // Paints at once what Invalidate left pending; nothing when nothing is.
     virtual void Update();
+    // Paints at once everything pending in the control's window (this
+    // control's invalid region and every other control's, children
+    // included) into the window's backing store, and puts it on the screen.
+    // Nothing while the window is hidden, or inside a paint event, whose
+    // window is being painted already.
+    void UpdateNow();
     // Makes the control visible; a top-level one opens its window.
     void Show();
     void Hide() { SetVisible(false); }
@@ -430,7 +436,15 @@ private:
 // its client area, in device pixels at the control's PixelRatio (the canvas
 // takes logical coordinates), and its widget shows that surface, one device
 // pixel to one pixel of the window's backing store. Paint may be called at
-// any time; the surface reaches the screen at the widget's next paint event.
+// any time; what it draws reaches the screen at the widget's next paint
+// event, which UpdateNow (TWinControl) brings about at once.
+//
+// The surface is in one of four states. Stale: Paint must run before the
+// surface is shown or read (a new or resized surface, an invalidation).
+// Current: it holds Paint's picture and nothing drawn since. Shown: Current,
+// and let go once the platform showed it (the picture lives on in the
+// window's backing store). Drawn: drawn on through Canvas since the last
+// Paint, so kept until a Paint replaces it.
 class TCustomControl : public TWinControl {
     Q_OBJECT
 public:
@@ -440,7 +454,9 @@ public:
     TCustomControl(TComponent* owner, TWinControl* parent);
     ~TCustomControl() override;
 
-    // The canvas of the client area; always the client area's size.
+    // The canvas of the client area, always the client area's size and
+    // holding the control's current picture: a stale surface is painted
+    // first.
     TCanvas& Canvas();
     // The canvas for a drawing that covers the whole client area, such as a
     // paint's one copy of its picture: a surface let go after it was shown
@@ -449,60 +465,57 @@ public:
     virtual void Paint();
     void Invalidate() override;
     // The client area's picture is out of date: Paint draws it at the
-    // widget's next paint event (or when the surface is asked for), and the
-    // border is not drawn again. Many controls changed at once then paint
-    // one after the other, each straight onto the screen, rather than all
-    // holding a new surface until the first paint event.
+    // widget's next paint event, or when the canvas or the surface is asked
+    // for; the border is not drawn again. Many controls invalidated so and
+    // then brought to the screen with one UpdateNow paint one after the
+    // other, each straight onto the screen, rather than all holding a new
+    // surface at once.
     void InvalidateClient();
 
     // A control whose Paint always draws its whole client area through
     // WholeCanvas may let its surface go once the platform has shown it: the
     // pixels then live only in the window's backing store, and the next
-    // Paint, or anyone asking for the canvas, makes the surface again
-    // (Canvas runs Paint for that). A surface drawn on through Canvas since
-    // the last Paint is kept until a Paint replaces it.
+    // Paint, or anyone asking for the canvas, makes the surface again. A
+    // surface drawn on through Canvas since the last Paint is kept until a
+    // Paint replaces it.
     void SetKeepSurface(bool keep) { FKeepSurface = keep; }
     bool KeepSurface() const { return FKeepSurface; }
 
     // The pixels the control shows in its client area, in device pixels
-    // (for tests and the vcl layer); a surface let go is made again first,
-    // and one whose client area was invalidated is painted.
+    // (for tests and the vcl layer), painted first where they are stale or
+    // were let go.
     const QImage& Surface();
 
     // Changes with everything that may change the surface's picture: every
-    // drawing on the canvas, every Invalidate, every new surface. A painter
+    // drawing on the canvas, every invalidation, every new surface. A painter
     // that noted it after drawing can tell that the picture is still its
-    // own, untouched since.
-    // A surface that is there is first brought to the client area's size;
-    // one let go keeps its version, for the backing store still shows it.
+    // own, untouched since. A surface of another size than the client area
+    // counts as new.
     std::uint64_t SurfaceVersion();
 
 protected:
     bool WidgetEvent(QEvent* event) override;
 
 private:
+    enum class TSurfaceState { Stale, Current, Shown, Drawn };
     void WatchCanvas();
-    void EnsureSurface(bool fill = true);
-    // Paints the surface where it was let go or invalidated, as the paint
-    // event and Surface need it.
+    // Gives the surface the client area's size and ratio; a new one is
+    // stale. Not filled when fill is false (a drawing that covers it all
+    // follows).
+    void EnsureSurface(bool fill);
+    // Runs Paint where the surface is stale or was let go.
     void BringSurfaceUpToDate();
-    // Makes a surface let go again, by Paint.
-    void RestoreSurface();
     std::unique_ptr<QImage> FSurface;
-    // The client size the surface was made for, in logical pixels (none
-    // while a surface let go is away).
+    // The client size of the picture in logical pixels, also while a
+    // surface let go is away.
     TSize FSurfaceSize;
     std::unique_ptr<TCanvas> FCanvas;
-    bool FSurfaceValid = false;
+    TSurfaceState FState = TSurfaceState::Stale;
     bool FKeepSurface = true;
-    bool FSurfaceReleased = false;
-    // The surface holds a whole picture of Paint's and nothing drawn since.
-    bool FSurfaceWhole = false;
-    bool FInPaintEvent = false;
-    // InvalidateClient was called and Paint has not run since.
-    bool FClientInvalidated = false;
-    // A new surface not drawn on yet: its pixels are whatever its buffer
-    // held.
+    // Paint runs for BringSurfaceUpToDate: its drawing is the new picture,
+    // shown by the paint event that asked for it.
+    bool FPainting = false;
+    // A new buffer not drawn on yet: its pixels are whatever it held.
     bool FSurfaceUnfilled = false;
     std::uint64_t FSurfaceVersion = 0;
 };

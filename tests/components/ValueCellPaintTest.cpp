@@ -449,6 +449,49 @@ TEST_F(CellPaint, ASampleToAnItemInEveryCellComposesEachCellAtItsPaintEvent) {
     delete area;
 }
 
+// Every feeding call has the cell's new picture on its canvas, and in the
+// window's backing store when the window is shown, before it returns: no
+// turn of the event loop comes between the calls.
+TEST_F(CellPaint, EverySampleIsPaintedBeforeSetDataReturnsShownOrNot) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "a shown window" : "a window never shown");
+        data->SetItem(1, WorkedExample());
+        auto hidden = std::make_unique<TWinControl>(nullptr);
+        hidden->SetBounds(0, 0, 300, 200);
+        hidden->SetColor(kCell);
+        TWinControl* parent = shown ? window.get() : hidden.get();
+        auto* area = new TCorvane(parent);
+        area->SetBounds(0, 0, 2 * 108, 68);
+        area->SetData(data);
+        area->AddCellAt(0, 1);
+        area->AddCellAt(0, 2);
+        if (shown) DrainEvents();
+        TValueCell* cell = area->Rows(0)->Cells(0);
+        std::vector<TColor> before = PictureOf(cell);
+        for (const double sample : {10.0, 190.0, 75.0, 150.0, 0.0}) {
+            SCOPED_TRACE(sample);
+            data->SetData(1, sample);
+            if (shown) {
+                EXPECT_EQ(PixelsNotShown(cell), 0);
+            }
+            const std::vector<TColor> now = PictureOf(cell);
+            EXPECT_TRUE(now != before) << "the canvas kept the last sample's picture";
+            // What a cell made now for the same item shows.
+            TCorvane* fresh = MakeArea(data, 108, 68);
+            fresh->AddCellAt(0, 1);
+            EXPECT_TRUE(now == PictureOf(fresh->Rows(0)->Cells(0)));
+            delete fresh;
+            before = now;
+        }
+        data->Clear();
+        if (shown) {
+            EXPECT_EQ(PixelsNotShown(cell), 0);
+        }
+        EXPECT_TRUE(PictureOf(cell) != before);
+        delete area;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Grids
 
