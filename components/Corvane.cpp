@@ -70,7 +70,33 @@ void TCorvane::Update() {
     // would paint it.
     UpdateNow();
     FRefreshing = false;
+    FLastUpdate = std::chrono::steady_clock::now();
+    if (FFrameTimer) FFrameTimer->SetEnabled(false);
 }
+
+void TCorvane::UpdateAtNextFrame() {
+    CheckMainThread("TCorvane::UpdateAtNextFrame");
+    const auto frame = std::chrono::duration<double>(1.0 / RefreshRate());
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
+        FLastUpdate + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame) -
+        std::chrono::steady_clock::now());
+    if (wait.count() <= 0) {
+        Update();
+        return;
+    }
+    if (!FFrameTimer) {
+        // Owned here rather than by the area, so that it stands in none of
+        // the area's component lists.
+        FFrameTimer = std::make_unique<TTimer>(nullptr);
+        FFrameTimer->SetEnabled(false);
+        FFrameTimer->SetOnTimer(TNotifyEvent(this, &TCorvane::FrameDue));
+    }
+    if (FFrameTimer->Enabled()) return;
+    FFrameTimer->SetInterval(static_cast<Integer>((wait.count() + 999) / 1000));
+    FFrameTimer->SetEnabled(true);
+}
+
+void TCorvane::FrameDue(TObject* /*Sender*/) { Update(); }
 
 void TCorvane::Resize() {
     const Integer n = RowCount();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 
 #include "components/ItemDefaults.h"
 #include "components/untCorvane.h"
@@ -15,8 +16,10 @@ TValueData::~TValueData() {
         // point has also finished posting its turn, which is dropped here.
         std::lock_guard<std::mutex> hold(FQueueLock);
         FQueuedCalls.clear();
+        FClosing = true;
         TThread::RemoveQueuedEvents(this);
     }
+    FQueueRoom.notify_all();
     // Every bound area lets go of this component before it is gone; the
     // area's setter empties the slot and repaints its cells as empty.
     for (size_t slot = 0; slot < FAreas.size(); ++slot)
@@ -137,44 +140,77 @@ bool TValueData::ForgetSamples() {
 }
 
 void TValueData::QueueCall(const TQueuedCall& call) {
-    std::lock_guard<std::mutex> hold(FQueueLock);
+    std::unique_lock<std::mutex> hold(FQueueLock);
+    // A full queue holds the feeding thread back rather than grow without
+    // bound or drop a sample: the GUI thread makes room as it applies them.
+    FQueueRoom.wait(hold, [this] { return FQueuedCalls.size() < MaxQueuedCalls || FClosing; });
+    if (FClosing) return;
     FQueuedCalls.push_back(call);
-    // One turn on the GUI thread takes every call queued until it runs;
-    // while it waits, further calls only join the list.
+    // One turn on the GUI thread takes the calls queued until it runs;
+    // while it waits, further calls only join the queue.
     if (!FRunPosted) {
         FRunPosted = true;
         TThread::Queue(this, [this] { RunQueuedCalls(); });
     }
 }
 
-bool TValueData::ApplyQueuedCalls() {
-    std::vector<TQueuedCall> calls;
-    {
-        std::lock_guard<std::mutex> hold(FQueueLock);
-        calls.swap(FQueuedCalls);
-        // The next queued call posts a turn of its own; one still waiting
-        // then finds nothing to do.
-        FRunPosted = false;
-    }
+namespace {
+
+// The GUI thread's time for queued calls in one turn of its message loop:
+// well inside a frame, so that input, timers and the repaint of the frame
+// get their turn however long the queue.
+constexpr auto QueueSlice = std::chrono::milliseconds(4);
+// Calls taken from the queue at a time, between two looks at the clock.
+constexpr std::size_t QueueBatch = 512;
+
+}  // namespace
+
+bool TValueData::ApplyQueuedCalls(bool slice) {
+    const auto start = std::chrono::steady_clock::now();
     bool repaint = false;
-    for (const TQueuedCall& call : calls) {
-        switch (call.Kind) {
-            case TQueuedCall::qcSample:
-                repaint = TakeSample(call.ID, call.Value) || repaint;
-                break;
-            case TQueuedCall::qcClear:
-                repaint = ForgetSamples() || repaint;
-                break;
-            case TQueuedCall::qcUpdate:
-                repaint = true;
-                break;
+    std::vector<TQueuedCall> calls;
+    calls.reserve(QueueBatch);
+    for (;;) {
+        calls.clear();
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> hold(FQueueLock);
+            const std::size_t n = std::min(QueueBatch, FQueuedCalls.size());
+            calls.assign(FQueuedCalls.begin(), FQueuedCalls.begin() + static_cast<std::ptrdiff_t>(n));
+            FQueuedCalls.erase(FQueuedCalls.begin(), FQueuedCalls.begin() + static_cast<std::ptrdiff_t>(n));
+            more = !FQueuedCalls.empty();
+            // Once the queue is empty, the next queued call posts a turn of
+            // its own; one still waiting then finds nothing to do.
+            if (!more) FRunPosted = false;
+        }
+        if (!calls.empty()) FQueueRoom.notify_all();
+        for (const TQueuedCall& call : calls) {
+            switch (call.Kind) {
+                case TQueuedCall::qcSample:
+                    repaint = TakeSample(call.ID, call.Value) || repaint;
+                    break;
+                case TQueuedCall::qcClear:
+                    repaint = ForgetSamples() || repaint;
+                    break;
+                case TQueuedCall::qcUpdate:
+                    repaint = true;
+                    break;
+            }
+        }
+        if (!more) break;
+        if (slice && std::chrono::steady_clock::now() - start >= QueueSlice) {
+            // The rest in the next turn, after the message loop's other work.
+            TThread::Queue(this, [this] { RunQueuedCalls(); });
+            break;
         }
     }
     return repaint;
 }
 
 void TValueData::RunQueuedCalls() {
-    if (ApplyQueuedCalls()) RepaintAreas();
+    if (!ApplyQueuedCalls(true)) return;
+    for (size_t slot = 0; slot < FAreas.size(); ++slot)
+        if (TCorvane* area = FAreas[slot]) area->UpdateAtNextFrame();
 }
 
 void TValueData::RepaintAreas() {

@@ -8,16 +8,21 @@
 //
 // Threads: the components are objects of the GUI thread. Three operations
 // may be called from any thread: TValueData::SetData, Clear and
-// UpdateAreas. Called on the GUI thread they work at once and repaint
-// before they return. Called from another thread they queue their work and
-// return at once; the GUI thread applies the queued calls from its message
-// loop in the order each thread made them, every sample entering the
-// history as if it had been given on the GUI thread, and repaints the bound
-// areas once for all the calls queued since its last turn (so repaints
-// coalesce when the feeders are faster than the screen, and no sample is
-// lost). Every other operation, of every class here, belongs to the GUI
-// thread; debug builds stop with a message naming the operation when one is
-// called from another thread.
+// UpdateAreas. Called on the GUI thread they work at once and have the
+// changed cells on the screen before they return. Called from another
+// thread they queue their work and return; the GUI thread applies the
+// queued calls from its message loop in the order each thread made them,
+// every sample entering the history as if it had been given on the GUI
+// thread, a slice of at most a few milliseconds per turn so that the window
+// stays responsive, and repaints each bound area at most once per frame of
+// its screen (so repaints coalesce when the feeders are faster than the
+// screen, and no sample is lost). The queue holds at most
+// TValueData::MaxQueuedCalls calls (64 MB): past that, a feeding thread's
+// call waits until the GUI thread has made room, so do not have the GUI
+// thread wait for a feeding thread that may be waiting so. Every other
+// operation, of every class here, belongs to the GUI thread; debug builds
+// stop with a message naming the operation when one is called from another
+// thread.
 //
 // Freeing a data component: stop (join) the threads that feed it first.
 // Calls that returned before the destructor began are safe: what they
@@ -27,6 +32,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -162,19 +170,30 @@ private:
     bool TakeSample(Integer ID, double Value);
     bool ForgetSamples();
     void RepaintAreas();
+    // Queues a call for the GUI thread; waits while the queue is full.
     void QueueCall(const TQueuedCall& call);
-    // Applies, in order, the calls other threads queued; true when any of
-    // them asks for a repaint.
-    bool ApplyQueuedCalls();
+    // Applies the calls other threads queued, in order: all of them, or
+    // those that fit in one slice of the GUI thread's time. True when any
+    // of them asks for a repaint.
+    bool ApplyQueuedCalls(bool slice = false);
+    // A turn of the GUI thread's message loop for the queued calls: one
+    // slice of them, then a repaint of each area at its next frame.
     void RunQueuedCalls();
 
     String FIniSection = "ValueData";
     std::vector<TValueItem> FItems;
     std::vector<TCorvane*> FAreas;
-    // Shared with the feeding threads: only these three, under the lock.
+    // Shared with the feeding threads: only these, under the lock.
     std::mutex FQueueLock;
-    std::vector<TQueuedCall> FQueuedCalls;
+    std::condition_variable FQueueRoom;
+    std::deque<TQueuedCall> FQueuedCalls;
     bool FRunPosted = false;
+    bool FClosing = false;
+
+public:
+    // How many calls may wait for the GUI thread (64 MB of them); a feeding
+    // thread's call past that waits until the GUI thread has made room.
+    static constexpr std::size_t MaxQueuedCalls = (64u << 20) / sizeof(TQueuedCall);
 };
 
 // The seven palette colours in slot order (bar left, bar right, bar grid,
@@ -238,8 +257,13 @@ public:
     const String& IniSection() const { return FIniSection; }
     void SetIniSection(const String& section) { FIniSection = section; }
 
-    // Paints every cell of every row at once.
+    // Paints every cell of every row whose picture changed, and puts them
+    // on the screen, before it returns.
     void Update() override;
+    // Update, at most once per frame of the area's screen: at once when a
+    // frame has passed since the area's last Update, else when it has.
+    // Samples queued from other threads repaint the areas so.
+    void UpdateAtNextFrame();
 
     // The row and cell under the mouse pointer, by position from 0; -1 for
     // none. Results in RowIndex and CellIndex.
@@ -370,6 +394,11 @@ private:
     // Update is painting the cells it marked: their paints take what it
     // gathered for them.
     bool FRefreshing = false;
+    // When Update last ran, and the timer of an UpdateAtNextFrame waiting
+    // for the next frame.
+    std::chrono::steady_clock::time_point FLastUpdate{};
+    std::unique_ptr<TTimer> FFrameTimer;
+    void FrameDue(TObject* Sender);
 
     friend class TValueRow;
     friend class TValueCell;

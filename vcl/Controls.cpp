@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVariant>
@@ -273,6 +274,12 @@ void ForcePixelRatio(double ratio) { TControl::FForcedPixelRatio = ratio > 0 ? N
 double TControl::AskPixelRatio() const {
     FPixelRatio = NormalizePixelRatio(FWidget ? FWidget->devicePixelRatioF() : 1.0);
     return FPixelRatio;
+}
+
+double TControl::RefreshRate() const {
+    const QScreen* screen = FWidget ? FWidget->screen() : nullptr;
+    const double rate = screen ? screen->refreshRate() : 0.0;
+    return rate >= 1.0 && rate <= 1000.0 ? rate : 60.0;
 }
 
 TPoint TControl::ScreenToClient(TPoint screen) const {

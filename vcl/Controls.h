@@ -111,6 +111,9 @@ public:
         if (FForcedPixelRatio > 0) return FForcedPixelRatio;
         return FPixelRatio != 0 ? FPixelRatio : AskPixelRatio();
     }
+    // Frames a second of the screen the control is shown on; 60 where the
+    // platform does not know.
+    double RefreshRate() const;
     TPoint ScreenToClient(TPoint screen) const;
     TPoint ClientToScreen(TPoint client) const;
 

@@ -3,6 +3,7 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -67,6 +68,14 @@ protected:
         for (Integer id = 1; id <= 4; ++id) made->AddItem(id, "Item", "An item", "%3.0f");
         return made;
     }
+    // The GUI thread's turns for a little more than two frames: samples
+    // queued from other threads repaint the areas at their screen's next
+    // frame.
+    static void DrainFrames() {
+        DrainEvents();
+        QTest::qWait(50);
+        DrainEvents();
+    }
     void ResetCounts() {
         for (TCountingArea* area : areas) area->Updates = 0;
     }
@@ -80,7 +89,7 @@ TEST_F(FeedingThreads, AnOffThreadCallReturnsBeforeAnythingChangesAndTheGuiThrea
     std::thread([&] { data->SetData(1, 42.0); }).join();
     EXPECT_EQ(data->GetItem(1).Value, 0.0) << "nothing changes before the GUI thread's turn";
     EXPECT_EQ(areas[0]->Updates, 0);
-    DrainEvents();
+    DrainFrames();
     EXPECT_EQ(data->GetItem(1).Value, 42.0);
     EXPECT_EQ(data->GetItem(1).History[HistoryLength - 1], 42.0);
     EXPECT_EQ(areas[0]->Updates, 1);
@@ -95,7 +104,7 @@ TEST_F(FeedingThreads, EverySampleOfABatchEntersTheHistoryInOrderAndEachAreaRepa
     std::thread([&] {
         for (int i = 1; i <= HistoryLength - 1; ++i) data->SetData(2, i);
     }).join();
-    DrainEvents();
+    DrainFrames();
     const TValueItem item = data->GetItem(2);
     EXPECT_EQ(item.History[0], 1000.0);
     for (int i = 1; i < HistoryLength; ++i) EXPECT_EQ(item.History[static_cast<size_t>(i)], i) << "entry " << i;
@@ -182,7 +191,7 @@ TEST_F(FeedingThreads, SeveralThreadsFeedingTheSameDataKeepEachThreadsOrder) {
     // The GUI thread takes its turns while the feeders run.
     for (int turn = 0; turn < 20; ++turn) DrainEvents();
     for (std::thread& feeder : feeders) feeder.join();
-    DrainEvents();
+    DrainFrames();
     for (int t = 1; t < 4; ++t) {
         const TValueItem item = data->GetItem(t + 1);
         for (int i = 0; i < HistoryLength; ++i)
@@ -202,6 +211,71 @@ TEST_F(FeedingThreads, SeveralThreadsFeedingTheSameDataKeepEachThreadsOrder) {
         lastOf[static_cast<size_t>(thread)] = index;
     }
     EXPECT_GE(areas[0]->Updates, 1);
+}
+
+// Feeders far faster than the screen: every sample enters the history, and
+// each area repaints no more often than its screen shows frames.
+TEST_F(FeedingThreads, AreasRepaintAtMostOncePerFrameOfTheirScreen) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> feeders;
+    std::vector<std::atomic<int>> given(4);
+    std::atomic<int> finished{0};
+    for (int t = 0; t < 4; ++t)
+        feeders.emplace_back([&, t] {
+            for (int i = 1; !stop; ++i) {
+                data->SetData(t + 1, i);
+                given[static_cast<size_t>(t)] = i;
+            }
+            ++finished;
+        });
+    const auto start = std::chrono::steady_clock::now();
+    QTest::qWait(500);
+    stop = true;
+    // A feeder may be waiting for room in a full queue, which only the GUI
+    // thread's turns make: they go on until every feeder has stopped.
+    while (finished < 4) DrainEvents();
+    for (std::thread& feeder : feeders) feeder.join();
+    DrainFrames();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (TCountingArea* area : areas) {
+        // One frame's slack for the repaint that ends the run.
+        EXPECT_LE(area->Updates, seconds * area->RefreshRate() + 2) << seconds << " s";
+        EXPECT_GE(area->Updates, 2);
+    }
+    for (int t = 0; t < 4; ++t) {
+        const TValueItem item = data->GetItem(t + 1);
+        const int last = given[static_cast<size_t>(t)];
+        ASSERT_GE(last, HistoryLength);
+        for (int i = 0; i < HistoryLength; ++i)
+            EXPECT_EQ(item.History[static_cast<size_t>(i)], last - HistoryLength + 1 + i) << "item " << t + 1;
+    }
+}
+
+// A GUI thread that does not keep up holds its feeders back at the queue's
+// bound instead of growing the queue or dropping samples.
+TEST_F(FeedingThreads, AFullQueueHoldsTheFeederBackAndLosesNothing) {
+    const int total = static_cast<int>(TValueData::MaxQueuedCalls) + 1000;
+    std::atomic<int> given{0};
+    std::thread feeder([&] {
+        for (int i = 1; i <= total; ++i) {
+            data->SetData(3, i);
+            given = i;
+        }
+    });
+    // The GUI thread does not run: the feeder stops at the bound.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (given < static_cast<int>(TValueData::MaxQueuedCalls) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(given, static_cast<int>(TValueData::MaxQueuedCalls));
+    // Once the GUI thread applies them, the feeder goes on to the end.
+    while (given < total && std::chrono::steady_clock::now() < until) DrainEvents();
+    feeder.join();
+    // The backlog is applied a slice per turn of the message loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return data->GetItem(3).Value == total; }, 60000));
+    const TValueItem item = data->GetItem(3);
+    for (int i = 0; i < HistoryLength; ++i)
+        EXPECT_EQ(item.History[static_cast<size_t>(i)], total - HistoryLength + 1 + i) << "entry " << i;
 }
 
 TEST_F(FeedingThreads, FeedingGoesOnWhileTheOptionsDialogIsOpen) {
