@@ -292,6 +292,7 @@ bool TWriteTarget::Find(const QString& path, bool guardLinks) {
             continue;
         }
         if (pending.empty()) {
+            if (S_ISDIR(info.st_mode)) return false;
             name = component;
             break;
         }
