@@ -952,7 +952,9 @@ bool DropsToNobody(TAs as) { return as == TAs::OrdinaryUser && ::geteuid() == 0;
 
 // Gives path to the user a case runs as, so that it is that user's own.
 void GiveTo(const std::string& path, TAs as) {
-    if (DropsToNobody(as)) ASSERT_EQ(::lchown(path.c_str(), NobodyUid, NobodyGid), 0) << path;
+    if (DropsToNobody(as)) {
+        ASSERT_EQ(::lchown(path.c_str(), NobodyUid, NobodyGid), 0) << path;
+    }
 }
 
 // Writes value as S/k through a TIniFile of path and saves it, in a child
@@ -1096,23 +1098,31 @@ TEST_P(IniFileAsUser, ASaveRemovesOnlyTheTemporariesOfItsOwnPattern) {
             ASSERT_EQ(::symlink("../target/settings.ini", path.c_str()), 0);
             GiveTo(path, GetParam());
         }
-        if (save.ReadOnly) ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        if (save.ReadOnly) {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        }
         const ino_t before = StatOf(file).st_ino;
 
         const String outcome = SaveInChild(GetParam(), path, save.Value);
         const bool saved = !save.ReadOnly;
         EXPECT_EQ(outcome, saved ? String("saved") : "Unable to write to " + path);
         EXPECT_EQ(ReadFile(file), String("[S]\nk=") + (saved ? save.Value : "old") + "\n");
-        if (String(save.Value) == "old") EXPECT_EQ(StatOf(file).st_ino, before) << "rewritten without a change";
+        if (String(save.Value) == "old") {
+            EXPECT_EQ(StatOf(file).st_ino, before) << "rewritten without a change";
+        }
         for (const TPlanted& p : planted) {
             SCOPED_TRACE(p.Name);
             const std::string name = folder + "/" + p.Name;
             EXPECT_EQ(QFileInfo::exists(QString::fromStdString(name)), !(saved && p.Leftover));
-            if (!p.Leftover) EXPECT_EQ(ReadFile(name), contents);
+            if (!p.Leftover) {
+                EXPECT_EQ(ReadFile(name), contents);
+            }
         }
         EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/" + folderName)).isDir());
         EXPECT_EQ(ReadFile(folder + "/" + linkedName), contents);
-        if (save.ThroughLink) EXPECT_EQ(EntriesOf(FDir.filePath("links").toStdString()), Names{"settings.ini"});
+        if (save.ThroughLink) {
+            EXPECT_EQ(EntriesOf(FDir.filePath("links").toStdString()), Names{"settings.ini"});
+        }
         ::chmod(file.c_str(), 0644);
     }
 }
