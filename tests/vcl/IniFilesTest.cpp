@@ -1244,6 +1244,16 @@ TEST_F(IniFileTest, AdministratorFollowsNoLinkAnotherUserMayTurn) {
         EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
     }
 
+    // A file that is no link, in a folder another user owns, is saved: the
+    // rename replaces whatever that user may have put at its name since.
+    const std::string home = FDir.filePath("home").toStdString();
+    QDir(QString::fromStdString(home)).removeRecursively();
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(home.c_str(), NobodyUid, NobodyGid), 0);
+    WriteFile(home + "/settings.ini", "[S]\nk=old\n");
+    EXPECT_EQ(SaveInChild(TAs::Self, home + "/settings.ini", "new"), "saved");
+    EXPECT_EQ(ReadFile(home + "/settings.ini"), "[S]\nk=new\n");
+
     // An ordinary user in a folder anyone may write follows the link to its
     // own file: the rule protects the administrator only.
     const std::string shared = FDir.filePath("shared").toStdString();
