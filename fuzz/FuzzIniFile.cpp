@@ -4,7 +4,7 @@
 // must have left every other value reading as before, and must have written
 // every line it did not touch back byte for byte: the new file is the old
 // one's lines with only the key's line replaced or added (and its section
-// header when the section is new).
+// header when the section is new), in the old one's encoding.
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
@@ -67,10 +67,57 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
     return lines;
 }
 
+// UTF-16 of the given byte order (less its mark) as UTF-8; false when it is
+// not valid UTF-16.
+bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::string& out) {
+    if (bytes.size() % 2 != 0) return false;
+    auto unit = [&](size_t at) {
+        const auto first = static_cast<uint8_t>(bytes[at]), second = static_cast<uint8_t>(bytes[at + 1]);
+        return bigEndian ? static_cast<uint32_t>(first << 8 | second) : static_cast<uint32_t>(second << 8 | first);
+    };
+    out.clear();
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xDC00 && c < 0xE000) return false;
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (i + 2 >= bytes.size()) return false;
+            const uint32_t low = unit(i + 2);
+            if (low < 0xDC00 || low >= 0xE000) return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
 // Whether after is before with at most one line replaced by the written key
 // and at most two lines (the section header and the key) added, every other
-// line kept byte for byte in its order. The save writes LF endings.
+// line kept byte for byte in its order. The save writes LF endings, and a
+// UTF-16 file back in UTF-16 with its mark; its lines are compared as text.
 bool KeepsUntouchedLines(std::string_view before, std::string_view after) {
+    const bool little = before.substr(0, 2) == "\xFF\xFE" && before.substr(2, 2) != std::string_view("\0\0", 2);
+    if (little || before.substr(0, 2) == "\xFE\xFF") {
+        std::string oldText, newText;
+        if (after.substr(0, 2) != before.substr(0, 2)) return false;
+        if (!DecodeUtf16(before.substr(2), !little, oldText) || !DecodeUtf16(after.substr(2), !little, newText))
+            return false;
+        return KeepsUntouchedLines(oldText, newText);
+    }
     const bool bom = before.substr(0, Bom.size()) == Bom;
     if (bom != (after.substr(0, Bom.size()) == Bom)) return false;
     if (bom) {

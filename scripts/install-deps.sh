@@ -13,6 +13,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick x11-utils xdotool libx11-dev
   valgrind
+  # The reliability tests kill a saving program at chosen system calls.
+  strace
   clang-format
   clang libclang-rt-14-dev
   locales

@@ -9,14 +9,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <deque>
 #include <new>
+#include <utility>
 
 namespace vcl {
 
 namespace {
 
+// The temporary's name is "." + file name + Marker + six letters or digits
+// + Ending: hidden, and of a shape no person picks for a file of their own.
+const QByteArray Marker = ".corvane-";
+const QByteArray Ending = ".tmp";
 constexpr int TemporarySuffixLength = 6;
 constexpr int NameAttempts = 100;
 // Links are followed as deep as the system itself follows them.
@@ -35,6 +41,11 @@ public:
     }
     int Get() const { return FFd; }
     bool Valid() const { return FFd >= 0; }
+    int Release() { return std::exchange(FFd, -1); }
+    void Reset(int fd) {
+        if (FFd >= 0) ::close(FFd);
+        FFd = fd;
+    }
 
 private:
     int FFd;
@@ -44,10 +55,19 @@ bool IsSuffixChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 
 QByteArray TemporaryName(const QByteArray& target) {
     static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = target + '.';
+    QByteArray name = '.' + target + Marker;
     for (int i = 0; i < TemporarySuffixLength; ++i)
         name += chars[QRandomGenerator::global()->bounded(static_cast<int>(sizeof chars - 1))];
-    return name;
+    return name + Ending;
+}
+
+bool IsTemporaryName(const QByteArray& entry, const QByteArray& target) {
+    const QByteArray prefix = '.' + target + Marker;
+    if (entry.size() != prefix.size() + TemporarySuffixLength + Ending.size()) return false;
+    if (!entry.startsWith(prefix) || !entry.endsWith(Ending)) return false;
+    for (qsizetype i = prefix.size(); i < prefix.size() + TemporarySuffixLength; ++i)
+        if (!IsSuffixChar(entry[i])) return false;
+    return true;
 }
 
 bool WriteAll(int fd, const QByteArray& contents) {
@@ -65,9 +85,9 @@ bool WriteAll(int fd, const QByteArray& contents) {
 
 // A temporary without a name in the folder, where the file system has such
 // a thing. The mode given is that of a new file, less the process's umask.
-int CreateUnnamedTemporary(const QByteArray& folder) {
+int CreateUnnamedTemporary(int folder) {
 #ifdef O_TMPFILE
-    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 #else
     (void)folder;
     errno = EOPNOTSUPP;
@@ -75,11 +95,11 @@ int CreateUnnamedTemporary(const QByteArray& folder) {
 #endif
 }
 
-// A temporary with a fresh name of the leftover pattern.
-int CreateNamedTemporary(const QByteArray& target, QByteArray& name) {
+// A temporary with a fresh name of the temporaries' pattern.
+int CreateNamedTemporary(int folder, const QByteArray& target, QByteArray& name) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray candidate = TemporaryName(target);
-        const int fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::openat(folder, candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             name = candidate;
             return fd;
@@ -90,15 +110,15 @@ int CreateNamedTemporary(const QByteArray& target, QByteArray& name) {
 }
 
 // Gives the unnamed temporary a name beside the target, for the rename.
-bool LinkTemporary(int fd, const QByteArray& target, QByteArray& name) {
+bool LinkTemporary(int fd, int folder, const QByteArray& target, QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const QByteArray candidate = TemporaryName(target);
         // Through /proc, which any process may use; else straight from the
         // descriptor, which needs administrator rights.
-        bool linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0;
+        bool linked = ::linkat(AT_FDCWD, self.constData(), folder, candidate.constData(), AT_SYMLINK_FOLLOW) == 0;
         if (!linked && errno == EEXIST) continue;
-        linked = linked || ::linkat(fd, "", AT_FDCWD, candidate.constData(), AT_EMPTY_PATH) == 0;
+        linked = linked || ::linkat(fd, "", folder, candidate.constData(), AT_EMPTY_PATH) == 0;
         if (linked) {
             name = candidate;
             return true;
@@ -137,18 +157,19 @@ bool FillTemporary(int fd, const QByteArray& contents, const struct stat* old) {
     return ::fsync(fd) == 0 || errno == EINVAL;
 }
 
-}  // namespace
-
-TFileRead ReadRegularFile(const QString& path, std::size_t limit, QByteArray& contents) {
+// Reads what (folder, name) names, following a link there unless noFollow.
+TFileRead ReadRegularFileAt(int folder, const QByteArray& name, bool noFollow, std::size_t limit,
+                            QByteArray& contents) {
     contents.clear();
-    const QByteArray native = Native(path);
     // Looking first means a pipe or a device is never opened at all (opening
     // some devices has effects of its own); the check once it is open
     // catches a file swapped in between.
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0) return errno == ENOENT ? TFileRead::Missing : TFileRead::Refused;
+    if (::fstatat(folder, name.constData(), &info, noFollow ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+        return errno == ENOENT ? TFileRead::Missing : TFileRead::Refused;
     if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > limit) return TFileRead::Refused;
-    const TDescriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0);
+    const TDescriptor fd(::openat(folder, name.constData(), flags));
     if (!fd.Valid()) return errno == ENOENT ? TFileRead::Missing : TFileRead::Refused;
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > limit)
         return TFileRead::Refused;
@@ -179,19 +200,143 @@ TFileRead ReadRegularFile(const QString& path, std::size_t limit, QByteArray& co
     return TFileRead::Read;
 }
 
-QString WriteTargetOf(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < MaxLinkDepth && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
+// Whether a user other than the administrator may rename or remove the
+// link described by linkInfo in the folder: anyone with write permission
+// on the folder may, unless the folder is sticky, where only the link's and
+// the folder's owners may.
+bool OthersMayMoveLink(int folder, const struct stat& linkInfo) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) return true;
+    const bool othersWrite = (info.st_uid != 0 && (info.st_mode & S_IWUSR)) ||
+                             (info.st_gid != 0 && (info.st_mode & S_IWGRP)) || (info.st_mode & S_IWOTH);
+    if (!othersWrite) return false;
+    return !((info.st_mode & S_ISVTX) && linkInfo.st_uid == 0 && info.st_uid == 0);
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFirst) {
-    const QString targetPath = WriteTargetOf(path);
-    const QByteArray target = Native(targetPath);
-    const QByteArray folder = Native(QFileInfo(targetPath).absolutePath());
+// The components of a path, in order, less empty ones and ".".
+void PushComponents(const QByteArray& path, std::deque<QByteArray>& pending) {
+    std::deque<QByteArray> components;
+    for (const QByteArray& part : path.split('/'))
+        if (!part.isEmpty() && part != ".") components.push_back(part);
+    pending.insert(pending.begin(), components.begin(), components.end());
+}
+
+// Whether the file's entry in the folder may be written by this process:
+// the system's verdict (for the real user, as access() gives it), and a
+// write permission bit for someone.
+bool MayWriteEntry(int folder, const char* name) {
+    struct stat info {};
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::faccessat(folder, name, W_OK, 0) == 0;
+}
+
+}  // namespace
+
+TFileRead ReadRegularFile(const QString& path, std::size_t limit, QByteArray& contents) {
+    return ReadRegularFileAt(AT_FDCWD, Native(path), false, limit, contents);
+}
+
+TWriteTarget::~TWriteTarget() {
+    if (FFolder >= 0) ::close(FFolder);
+}
+
+bool TWriteTarget::Find(const QString& path, bool guardLinks) {
+    if (FFolder >= 0) ::close(FFolder);
+    FFolder = -1;
+    FName.clear();
+    FPath.clear();
+
+    // Each component is looked at in the folder held open so far, and only
+    // a real folder is entered (O_NOFOLLOW): a name swapped for a link after
+    // the look is refused, not followed.
+    const int folderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    TDescriptor folder(::open("/", folderFlags));
+    if (!folder.Valid()) return false;
+    QByteArray folderPath;  // empty for the root folder
+    std::deque<QByteArray> pending;
+    PushComponents(Native(QFileInfo(path).absoluteFilePath()), pending);
+    int links = 0;
+    QByteArray name;
+    while (!pending.empty()) {
+        const QByteArray component = pending.front();
+        pending.pop_front();
+        if (component == "..") {
+            folder.Reset(::openat(folder.Get(), "..", folderFlags));
+            if (!folder.Valid()) return false;
+            folderPath.truncate(std::max<qsizetype>(folderPath.lastIndexOf('/'), 0));
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(folder.Get(), component.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !pending.empty()) return false;
+            name = component;  // a file yet to be made
+            break;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > MaxLinkDepth) return false;
+            if (guardLinks && OthersMayMoveLink(folder.Get(), info)) return false;
+            QByteArray target(static_cast<qsizetype>(info.st_size) + 1, '\0');
+            const ssize_t size = ::readlinkat(folder.Get(), component.constData(), target.data(),
+                                              static_cast<std::size_t>(target.size()));
+            // A link changed between the look and the read (its length
+            // differs) is refused rather than followed half read.
+            if (size <= 0 || size >= target.size()) return false;
+            target.truncate(size);
+            if (target.startsWith('/')) {
+                folder.Reset(::open("/", folderFlags));
+                if (!folder.Valid()) return false;
+                folderPath.clear();
+            }
+            PushComponents(target, pending);
+            continue;
+        }
+        if (pending.empty()) {
+            if (S_ISDIR(info.st_mode)) return false;
+            name = component;
+            break;
+        }
+        if (!S_ISDIR(info.st_mode)) return false;
+        folder.Reset(::openat(folder.Get(), component.constData(), folderFlags | O_NOFOLLOW));
+        if (!folder.Valid()) return false;
+        folderPath += '/' + component;
+    }
+    if (name.isEmpty()) return false;  // the path names a folder
+    FFolder = folder.Release();
+    FName = name;
+    FPath = QFile::decodeName(folderPath + '/' + name);
+    return true;
+}
+
+QString TWriteTarget::PathBeside(const QString& suffix) const {
+    const QString self = QStringLiteral("/proc/self/fd/") + QString::number(FFolder);
+    const QString name = QFile::decodeName(FName) + suffix;
+    // Where /proc is missing, the resolved path will do.
+    if (FFolder >= 0 && QFileInfo(self).isDir()) return self + '/' + name;
+    return FPath + suffix;
+}
+
+TFileRead ReadRegularFile(const TWriteTarget& target, std::size_t limit, QByteArray& contents) {
+    if (target.Folder() < 0) {
+        contents.clear();
+        return TFileRead::Refused;
+    }
+    return ReadRegularFileAt(target.Folder(), target.Name(), true, limit, contents);
+}
+
+bool MayWriteFolder(const TWriteTarget& target) { return target.Folder() >= 0 && MayWriteEntry(target.Folder(), "."); }
+
+bool MayWriteFile(const TWriteTarget& target) {
+    return target.Folder() >= 0 && MayWriteEntry(target.Folder(), target.Name().constData());
+}
+
+bool ReplaceFile(const TWriteTarget& target, const QByteArray& contents, bool unnamedFirst) {
+    const int folder = target.Folder();
+    if (folder < 0) return false;
+    const QByteArray& file = target.Name();
 
     struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
+    const bool exists = ::fstatat(folder, file.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return false;
     if (exists && !S_ISREG(old.st_mode)) return false;
 
@@ -200,18 +345,18 @@ bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFi
     for (const bool unnamed : {true, false}) {
         if (unnamed && !unnamedFirst) continue;
         QByteArray name;
-        const TDescriptor fd(unnamed ? CreateUnnamedTemporary(folder) : CreateNamedTemporary(target, name));
+        const TDescriptor fd(unnamed ? CreateUnnamedTemporary(folder) : CreateNamedTemporary(folder, file, name));
         if (!fd.Valid()) {
             if (unnamed) continue;
             return false;
         }
         if (!FillTemporary(fd.Get(), contents, exists ? &old : nullptr)) {
-            if (!name.isEmpty()) ::unlink(name.constData());
+            if (!name.isEmpty()) ::unlinkat(folder, name.constData(), 0);
             return false;
         }
-        if (unnamed && !LinkTemporary(fd.Get(), target, name)) continue;
-        if (::rename(name.constData(), target.constData()) != 0) {
-            ::unlink(name.constData());
+        if (unnamed && !LinkTemporary(fd.Get(), folder, file, name)) continue;
+        if (::renameat(folder, name.constData(), folder, file.constData()) != 0) {
+            ::unlinkat(folder, name.constData(), 0);
             return false;
         }
         return true;
@@ -219,22 +364,29 @@ bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFi
     return false;
 }
 
-void RemoveLeftoverTemporaries(const QString& path, int minAgeSeconds) {
-    const QString targetPath = WriteTargetOf(path);
-    const QByteArray folder = Native(QFileInfo(targetPath).absolutePath());
-    const QByteArray prefix = Native(QFileInfo(targetPath).fileName()) + '.';
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) return;
-    const std::time_t now = std::time(nullptr);
+bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFirst) {
+    TWriteTarget target;
+    return target.Find(path, ::geteuid() == 0) && ReplaceFile(target, contents, unnamedFirst);
+}
+
+void RemoveLeftoverTemporaries(const TWriteTarget& target) {
+    if (target.Folder() < 0) return;
+    // The descriptor held is for lookups only; listing needs one opened
+    // for reading, of the same folder.
+    const int listing = ::openat(target.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName.size() != prefix.size() + TemporarySuffixLength || !entryName.startsWith(prefix)) continue;
-        bool matches = true;
-        for (qsizetype i = prefix.size(); i < entryName.size(); ++i) matches = matches && IsSuffixChar(entryName[i]);
-        if (!matches) continue;
+        if (!IsTemporaryName(QByteArray(entry->d_name), target.Name())) continue;
+        // A temporary has one name only; a file with another link to it is
+        // not one, whatever its name.
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(info.st_mode) || now - info.st_mtime < minAgeSeconds) continue;
+        if (!S_ISREG(info.st_mode) || info.st_nlink != 1) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);

@@ -8,10 +8,8 @@
 #include <QLockFile>
 #include <QString>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <new>
 #include <optional>
@@ -43,9 +41,6 @@ constexpr int LockPollMs = 50;
 // each line costs about a hundred bytes of bookkeeping, however short it is.
 constexpr std::size_t MaxFileSize = 64u * 1024u * 1024u;
 constexpr std::size_t MaxLines = 1024u * 1024u;
-// A temporary of a killed writer is removed by the next save once it is
-// this old, so no other program's save in progress is ever taken for one.
-constexpr int LeftoverAgeSeconds = 60;
 
 bool IsEmptyLockLeftByACrash(const QString& lockPath) {
     const QFileInfo info(lockPath);
@@ -73,7 +68,11 @@ bool TakeLock(QLockFile& lock, const QString& lockPath) {
     }
 }
 
-const char Utf8Bom[] = "\xEF\xBB\xBF";
+const QByteArray Utf8Bom = "\xEF\xBB\xBF";
+const QByteArray Utf16LEBom = "\xFF\xFE";
+const QByteArray Utf16BEBom = "\xFE\xFF";
+// Begins with the UTF-16 LE mark, and is not read.
+const QByteArray Utf32LEBom = QByteArray("\xFF\xFE\x00\x00", 4);
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -147,20 +146,65 @@ TLine ParseLine(String text) {
 TLine SectionLine(const String& name) { return ParseLine("[" + name + "]"); }
 TLine KeyLine(const String& name, const String& value) { return ParseLine(name + "=" + TextOfValue(value)); }
 
+// How the file's text is stored. The lines are held in UTF-8 whatever it
+// is, and the file is written back the way it was read.
+enum class TEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
 struct TImage {
-    bool Bom = false;
+    TEncoding Encoding = TEncoding::Utf8;
     std::vector<TLine> Lines;
 };
 
-// The file's lines; nothing when it has more than MaxLines of them.
+// UTF-8 text in UTF-16 of the given byte order, or nothing when the text is
+// not valid UTF-8 and so could not be stored without change.
+std::optional<QByteArray> ToUtf16(const QByteArray& utf8, bool bigEndian) {
+    const QString text = QString::fromUtf8(utf8);
+    if (text.toUtf8() != utf8) return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+// UTF-16 of the given byte order as UTF-8, or nothing when it is not valid
+// UTF-16 (an odd number of bytes, a surrogate without its pair): such a
+// file would not be written back byte for byte.
+std::optional<QByteArray> FromUtf16(const QByteArray& bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]),
+                   second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = QChar(static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first)));
+    }
+    QByteArray utf8 = text.toUtf8();
+    if (ToUtf16(utf8, bigEndian) != bytes) return std::nullopt;
+    return utf8;
+}
+
+// The file's lines; nothing when it has more than MaxLines of them, or its
+// text is in an encoding that cannot be read and written back unchanged.
 std::optional<TImage> Parse(const QByteArray& bytes) {
     TImage image;
-    String text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    std::size_t pos = 0;
-    if (text.compare(0, 3, Utf8Bom) == 0) {
-        image.Bom = true;
-        pos = 3;
+    String text;
+    if (bytes.startsWith(Utf32LEBom)) return std::nullopt;
+    if (bytes.startsWith(Utf16LEBom) || bytes.startsWith(Utf16BEBom)) {
+        const bool bigEndian = bytes.startsWith(Utf16BEBom);
+        const std::optional<QByteArray> utf8 = FromUtf16(bytes.mid(2), bigEndian);
+        if (!utf8) return std::nullopt;
+        image.Encoding = bigEndian ? TEncoding::Utf16BE : TEncoding::Utf16LE;
+        text.assign(utf8->constData(), static_cast<std::size_t>(utf8->size()));
+    } else if (bytes.startsWith(Utf8Bom)) {
+        image.Encoding = TEncoding::Utf8Bom;
+        text.assign(bytes.constData() + Utf8Bom.size(), static_cast<std::size_t>(bytes.size() - Utf8Bom.size()));
+    } else {
+        text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
+    std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == String::npos) end = text.size();
@@ -184,14 +228,28 @@ std::optional<TImage> Parse(const QByteArray& bytes) {
     return image;
 }
 
-QByteArray Serialize(const TImage& image) {
-    QByteArray out;
-    if (image.Bom) out.append(Utf8Bom);
+// The file's bytes; nothing when the lines cannot be stored in the file's
+// encoding (bytes that are not UTF-8 in a UTF-16 file).
+std::optional<QByteArray> Serialize(const TImage& image) {
+    QByteArray text;
     for (const TLine& line : image.Lines) {
-        out.append(line.Text.data(), static_cast<qsizetype>(line.Text.size()));
-        out.append('\n');
+        text.append(line.Text.data(), static_cast<qsizetype>(line.Text.size()));
+        text.append('\n');
     }
-    return out;
+    switch (image.Encoding) {
+        case TEncoding::Utf8:
+            return text;
+        case TEncoding::Utf8Bom:
+            return Utf8Bom + text;
+        case TEncoding::Utf16LE:
+        case TEncoding::Utf16BE: {
+            const bool bigEndian = image.Encoding == TEncoding::Utf16BE;
+            const std::optional<QByteArray> bytes = ToUtf16(text, bigEndian);
+            if (!bytes) return std::nullopt;
+            return (bigEndian ? Utf16BEBom : Utf16LEBom) + *bytes;
+        }
+    }
+    return std::nullopt;
 }
 
 constexpr std::size_t None = static_cast<std::size_t>(-1);
@@ -290,10 +348,11 @@ std::optional<QString> PathOf(const String& fileName) {
 // Reads the whole file: an empty image when it does not exist, nothing when
 // it exists and is not a regular file of at most MaxFileSize bytes and
 // MaxLines lines, or cannot be read, or does not fit in memory.
-std::optional<TImage> ReadImage(const QString& path) {
+template <typename TWhere>
+std::optional<TImage> ReadImage(const TWhere& where) {
     try {
         QByteArray bytes;
-        switch (ReadRegularFile(path, MaxFileSize, bytes)) {
+        switch (ReadRegularFile(where, MaxFileSize, bytes)) {
             case TFileRead::Missing:
                 return TImage{};
             case TFileRead::Refused:
@@ -305,17 +364,6 @@ std::optional<TImage> ReadImage(const QString& path) {
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-}
-
-// Whether path may be written to: the system's own verdict, and beyond it,
-// a file or folder that nobody may write is read-only even for a process
-// with administrator rights, which the system would let through.
-bool MayWrite(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0) return errno == ENOENT;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    return ::access(native.constData(), W_OK) == 0;
 }
 
 }  // namespace
@@ -413,29 +461,37 @@ void TIniFile::DeleteKey(const String& section, const String& ident) {
 void TIniFile::UpdateFile() {
     TState& state = *FState;
     if (!state.Path) state.Refuse();
-    const QString& path = *state.Path;
 
-    if (!MayWrite(QFileInfo(path).absolutePath())) state.Refuse();
-    const QString lockPath = path + QStringLiteral(".lock");
+    // The file the write ends in is found once, and the lock, the checks,
+    // the read and the write all go to it, so every path that leads to the
+    // file takes the same lock. With administrator rights a link that
+    // another user could turn elsewhere is not followed.
+    TWriteTarget target;
+    if (!target.Find(*state.Path, ::geteuid() == 0) || !MayWriteFolder(target)) state.Refuse();
+    const QString lockPath = target.PathBeside(QStringLiteral(".lock"));
     QLockFile lock(lockPath);
     lock.setStaleLockTime(StaleLockMs);
     if (!TakeLock(lock, lockPath)) state.Refuse();
-    RemoveLeftoverTemporaries(path, LeftoverAgeSeconds);
 
     // Another program may have saved since this object read the file: start
     // from what is on disk now and replay this object's edits on it.
-    std::optional<TImage> onDisk = ReadImage(path);
+    std::optional<TImage> onDisk = ReadImage(target);
     if (!onDisk) state.Refuse();
-    const QByteArray before = Serialize(*onDisk);
+    const std::optional<QByteArray> before = Serialize(*onDisk);
     TImage merged = std::move(*onDisk);
     for (const TEdit& edit : state.Pending) Apply(merged, edit);
-    const QByteArray after = Serialize(merged);
+    const std::optional<QByteArray> after = Serialize(merged);
+    if (!before || !after) state.Refuse();
 
-    if (after != before) {
+    const bool mayWrite = MayWriteFile(target);
+    if (*after != *before) {
         // A file past the bounds would read back as empty: it is never written.
-        const bool readable = static_cast<std::size_t>(after.size()) <= MaxFileSize && merged.Lines.size() <= MaxLines;
-        if (!readable || !MayWrite(path) || !ReplaceFile(path, after)) state.Refuse();
+        const bool readable = static_cast<std::size_t>(after->size()) <= MaxFileSize && merged.Lines.size() <= MaxLines;
+        if (!readable || !mayWrite || !ReplaceFile(target, *after)) state.Refuse();
     }
+    // Under the lock a temporary of this library's is a dead writer's, and
+    // it goes; a save that was refused has removed nothing.
+    if (mayWrite) RemoveLeftoverTemporaries(target);
 
     state.Image = std::move(merged);
     state.Pending.clear();

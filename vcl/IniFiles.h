@@ -2,22 +2,30 @@
 //
 // A TIniFile holds an image of one ini file in memory: it reads the file once
 // when it is created, and reads and writes go to that image. The file on disk
-// changes only in UpdateFile, never in the destructor. UpdateFile takes the
-// lock file "<file>.lock" (a lock left by a writer that died is taken over,
-// and so is a lock file still empty after a second, which a writer killed
-// while taking the lock leaves; a live writer is waited for up to a few
-// seconds), reads the file again as it
-// is at that moment, replays this object's edits on it in the order they were
-// made, so that two programs saving different sections or keys lose nothing
-// of each other, and replaces the file atomically: a crash leaves the old file
-// or the new one, never a mixture. The new file keeps the old one's mode and,
-// where the system permits, its owner and group. The temporary has no name
-// while it is written; one that a writer killed just before its rename left
-// is removed by a later save once it is a minute old. A write the system
-// refuses raises EIniFileException "Unable to write to <full path>" and leaves
-// the file exactly as it was, with the edits still pending. Section and key
-// names compare without regard to ASCII letter case; files are read with LF,
-// CRLF or CR line endings and written with LF. The lines this object does not
+// changes only in UpdateFile, never in the destructor. UpdateFile first
+// follows the name to the file it writes (symbolic links resolved), and
+// everything after goes to that file, in its folder: it takes the lock file
+// "<file>.lock" beside it, so every path that leads to one file takes one
+// lock (a lock left by a writer that died is taken over, and so is a lock
+// file still empty after a second, which a writer killed while taking the
+// lock leaves; a live writer is waited for up to a few seconds), reads the
+// file again as it is at that moment, replays this object's edits on it in
+// the order they were made, so that two programs saving different sections
+// or keys lose nothing of each other, and replaces the file atomically: a
+// crash leaves the old file or the new one, never a mixture. The new file
+// keeps the old one's mode and, where the system permits, its owner and
+// group; another hard link to the old file keeps the old contents. The
+// temporary has no name while it is written; for the moment between giving
+// it a name and renaming it over the file its name is
+// ".<file>.corvane-XXXXXX.tmp", which only this library makes, and only
+// under the lock. So every file of exactly that pattern found under the lock
+// is a leftover of a writer that was killed, and a save that succeeds on a
+// file it may write removes them, whatever their age; it removes nothing
+// else, and a save that is refused removes nothing. A write the system refuses raises
+// EIniFileException "Unable to write to <full path>" and leaves the file
+// exactly as it was, with the edits still pending. Section and key names
+// compare without regard to ASCII letter case; files are read with LF, CRLF
+// or CR line endings and written with LF. The lines this object does not
 // edit (comments, blank lines, other sections, lines it cannot parse) are
 // written back exactly as they were read.
 //
@@ -53,9 +61,22 @@
 // - UpdateFile writes only when the edits change the file's text; when they
 //   do not (the same values written again, or no edits), the file is left as
 //   it is, line endings included.
-// - Beyond what the system enforces, UpdateFile refuses a file or folder that
-//   has no write permission bit at all, so a read-only settings file stays
-//   untouched even in a program running with administrator rights.
+// - A file that begins with a UTF-8 byte order mark keeps it. One that begins
+//   with a UTF-16 mark (either byte order) is read as UTF-16 and written
+//   back in UTF-16 with its mark; one that is not valid UTF-16 (an odd
+//   number of bytes, a surrogate without its pair, or a UTF-32 mark) reads
+//   as empty and is never replaced, and a save that would put text that is
+//   not UTF-8 into a UTF-16 file is refused, so nothing is ever mixed.
+// - Beyond what the system enforces, UpdateFile refuses a file, or the folder
+//   of the file it writes, that has no write permission bit at all, so a
+//   read-only settings file stays untouched even in a program running with
+//   administrator rights.
+// - Running with administrator rights, UpdateFile follows no symbolic link
+//   that lies in a folder another user may change (one that user owns, or
+//   may write, unless it is sticky and the folder and the link are the
+//   administrator's): that user could turn the link toward any file between
+//   the look and the write. Such a save is refused with "Unable to write to
+//   <full path>". Links the administrator alone controls are followed.
 // - A file that grows past the process's file size limit is refused like any
 //   other write error, provided the host ignores SIGXFSZ (the library leaves
 //   signal handling alone).

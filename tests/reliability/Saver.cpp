@@ -8,6 +8,11 @@
 //     The first generation follows the one in the file, so a saver started
 //     again after a kill carries on. It prints "ready" before the first
 //     save. Without COUNT it runs until killed.
+//   settings_saver keys FILE PREFIX COUNT
+//     Save i (from 1 to COUNT) adds the key PREFIX<i>=<i> to the section
+//     [Keys] with one TIniFile and one UpdateFile, so that two savers of
+//     one file lose nothing of each other only when they exclude each
+//     other.
 //   settings_saver components SUFFIX COUNT
 //     Each generation g sets the first bar colour of a data component
 //     (section "Data<SUFFIX>") and the item of an area's one cell (section
@@ -54,6 +59,15 @@ int SaveIni(const std::string& file, long long count) {
     return 0;
 }
 
+int SaveKeys(const std::string& file, const std::string& prefix, long long count) {
+    for (long long i = 1; i <= count; ++i) {
+        vcl::TIniFile ini(file);
+        ini.WriteString("Keys", prefix + std::to_string(i), std::to_string(i));
+        ini.UpdateFile();
+    }
+    return 0;
+}
+
 int SaveComponents(int argc, char** argv, const std::string& suffix, long long count) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
@@ -84,12 +98,13 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 3 && std::strcmp(argv[1], "ini") == 0)
             return SaveIni(argv[2], argc >= 4 ? std::atoll(argv[3]) : -1);
+        if (argc >= 5 && std::strcmp(argv[1], "keys") == 0) return SaveKeys(argv[2], argv[3], std::atoll(argv[4]));
         if (argc >= 4 && std::strcmp(argv[1], "components") == 0)
             return SaveComponents(argc, argv, argv[2], std::atoll(argv[3]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: settings_saver ini FILE [COUNT] | components SUFFIX COUNT\n");
+    std::fprintf(stderr, "usage: settings_saver ini FILE [COUNT] | keys FILE PREFIX COUNT | components SUFFIX COUNT\n");
     return 2;
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -156,6 +157,14 @@ long long CheckSaverFile(const std::string& text, std::string& why) {
     return first;
 }
 
+std::vector<std::string> EntriesOf(const QString& folder) {
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
 // Two hundred saves cut short by SIGKILL after 0 to 20 ms. After every kill
 // the file reads back whole, holding the generation last reported complete
 // or the one being written, and the next saver takes over the dead one's
@@ -218,8 +227,116 @@ TEST(SettingsFileKill, EveryKillLeavesTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::string why;
     EXPECT_EQ(CheckSaverFile(ReadFile(file), why), onDisk + 1) << why;
+    // Whatever the kills left (a lock, a temporary linked and not yet
+    // renamed), the completed save leaves nothing but the file.
+    EXPECT_EQ(EntriesOf(dir.path()), std::vector<std::string>{"settings.ini"}) << "the last kill left" << left;
     RecordProperty("generations_saved", std::to_string(onDisk + 1));
     RecordProperty("kills_that_advanced", std::to_string(advanced));
+}
+
+// The path of strace, which can kill the saver at a chosen system call.
+std::string StracePath() {
+    for (const char* path : {"/usr/bin/strace", "/bin/strace"})
+        if (::access(path, X_OK) == 0) return path;
+    return {};
+}
+
+// A kill at each step of a save that leaves something behind: with the
+// temporary written and not yet linked (its fsync), about to be linked,
+// linked and about to be renamed over the file, and with the file replaced
+// and the lock about to be released. strace makes the chosen call fail
+// and kills the saver there. The file then holds the old save or the new
+// one, whole, and the next save leaves nothing but the file: no temporary,
+// however young, and no lock.
+TEST(SettingsFileKill, AKillAtAnyStepOfASaveLeavesNoTemporaryAfterTheNextSave) {
+    const std::string strace = StracePath();
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+    const std::string probe = strace + " -qq -o /dev/null /bin/true >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "strace cannot trace a program here (ptrace is not permitted)";
+    const struct {
+        const char* Step;
+        const char* Calls;
+        bool Replaced;         // the file holds the new save
+        bool LeavesTemporary;  // the kill leaves a named temporary
+    } steps[] = {
+        {"the temporary written", "fsync", false, false},
+        {"about to link the temporary", "linkat", false, false},
+        {"about to rename the temporary", "rename,renameat,renameat2", false, true},
+        {"about to release the lock", "unlink,unlinkat", true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string file = dir.path().toStdString() + "/settings.ini";
+        WriteFile(file, kForeign);
+        Saver first = StartSaver({"ini", file, "1"});
+        ASSERT_EQ(LastCompleted(Drain(first), 0), 1);
+        Wait(first.pid);
+
+        const pid_t killed = ::fork();
+        ASSERT_GE(killed, 0);
+        if (killed == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            const std::string trace = std::string("trace=") + step.Calls;
+            const std::string inject = std::string("inject=") + step.Calls + ":error=EIO:signal=SIGKILL:when=1";
+            ::execl(strace.c_str(), strace.c_str(), "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e", inject.c_str(),
+                    SAVER_PATH, "ini", file.c_str(), "1", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // strace ends the way its tracee ended.
+        const int status = Wait(killed);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saver was not killed: status " << status;
+        std::string why;
+        EXPECT_EQ(CheckSaverFile(ReadFile(file), why), step.Replaced ? 2 : 1) << why;
+        const std::vector<std::string> left = EntriesOf(dir.path());
+        const bool temporary = std::any_of(left.begin(), left.end(), [](const std::string& name) {
+            return name.rfind(".settings.ini.corvane-", 0) == 0;
+        });
+        EXPECT_EQ(temporary, step.LeavesTemporary);
+
+        Saver next = StartSaver({"ini", file, "1"});
+        const long long completed = LastCompleted(Drain(next), -1);
+        Wait(next.pid);
+        EXPECT_EQ(completed, step.Replaced ? 3 : 2);
+        EXPECT_EQ(CheckSaverFile(ReadFile(file), why), completed) << why;
+        EXPECT_EQ(EntriesOf(dir.path()), std::vector<std::string>{"settings.ini"});
+    }
+}
+
+// Two programs add 300 keys each to one file at once, one through a link
+// and one through the file's real path: both take the one lock beside the
+// file, so no key is lost. Before, each spelling of the path had a lock of
+// its own, and 25 to 47 of the 600 keys were lost.
+TEST(SettingsFileConcurrency, ALinkAndTheRealPathLoseNothingOfEachOther) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.path().toStdString() + "/settings.ini";
+    const std::string link = dir.path().toStdString() + "/links/settings.ini";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("links"));
+    ASSERT_EQ(::symlink("../settings.ini", link.c_str()), 0);
+    WriteFile(file, kForeign);
+    constexpr int Count = 300;
+    Saver real = StartSaver({"keys", file, "real", std::to_string(Count)});
+    Saver linked = StartSaver({"keys", link, "link", std::to_string(Count)});
+    ASSERT_GT(real.pid, 0);
+    ASSERT_GT(linked.pid, 0);
+    Drain(real);
+    Drain(linked);
+    const int statusReal = Wait(real.pid), statusLinked = Wait(linked.pid);
+    EXPECT_TRUE(WIFEXITED(statusReal) && WEXITSTATUS(statusReal) == 0) << "status " << statusReal;
+    EXPECT_TRUE(WIFEXITED(statusLinked) && WEXITSTATUS(statusLinked) == 0) << "status " << statusLinked;
+
+    vcl::TIniFile ini(file);
+    int lost = 0;
+    for (const char* prefix : {"real", "link"})
+        for (int i = 1; i <= Count; ++i)
+            if (ini.ReadString("Keys", prefix + std::to_string(i), "") != std::to_string(i)) ++lost;
+    EXPECT_EQ(lost, 0) << "keys lost of " << 2 * Count;
+    EXPECT_EQ(ini.ReadString("Other", "x", ""), "1");
 }
 
 std::string SaverSettingsFile() { return vcl::ChangeFileExt(SAVER_PATH, ".ini"); }

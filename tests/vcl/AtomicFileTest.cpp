@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -129,7 +130,8 @@ TEST_P(AtomicFile, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
 
 // A writer killed while it writes (here by SIGXFSZ, the file size limit's
 // signal) leaves nothing when its temporary has no name. A named one stays
-// behind, and is what the removal of leftovers finds once it is old enough.
+// behind, of the temporaries' own pattern, and the removal of leftovers,
+// which runs under the lock, takes it away at once.
 TEST_P(AtomicFile, AKilledWriterLeavesNothingOrALeftoverThatIsRemoved) {
     WriteFile(FPath, "old\n");
     const pid_t child = ::fork();
@@ -145,22 +147,63 @@ TEST_P(AtomicFile, AKilledWriterLeavesNothingOrALeftoverThatIsRemoved) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed in its write";
     EXPECT_EQ(ReadFile(FPath), "old\n");
-    std::vector<std::string> entries = Entries();
+    const std::vector<std::string> entries = Entries();
     const bool unnamed = GetParam();
     ASSERT_EQ(entries.size(), unnamed ? 1u : 2u);
     if (unnamed) return;
 
-    const std::string leftover = FDir.filePath(QString::fromStdString(entries[1])).toStdString();
-    EXPECT_EQ(entries[1].size(), std::string("file.ini.XXXXXX").size());
-    vcl::RemoveLeftoverTemporaries(QString::fromStdString(FPath), 60);
-    EXPECT_EQ(Entries().size(), 2u) << "a young temporary may be another writer's";
-    timeval times[2] = {};
-    ::gettimeofday(&times[0], nullptr);
-    times[0].tv_sec -= 61;
-    times[1] = times[0];
-    ASSERT_EQ(::utimes(leftover.c_str(), times), 0);
-    vcl::RemoveLeftoverTemporaries(QString::fromStdString(FPath), 60);
+    const std::string& leftover = entries[0];
+    EXPECT_EQ(leftover.size(), std::string(".file.ini.corvane-XXXXXX.tmp").size()) << leftover;
+    EXPECT_EQ(leftover.rfind(".file.ini.corvane-", 0), 0u) << leftover;
+    vcl::TWriteTarget target;
+    ASSERT_TRUE(target.Find(QString::fromStdString(FPath), false));
+    vcl::RemoveLeftoverTemporaries(target);
     EXPECT_EQ(Entries(), std::vector<std::string>{"file.ini"});
+}
+
+// The file a write ends in: links followed one by one, relative ones from
+// the folder that holds them, to a file that may not exist yet; a path
+// that ends in a folder, passes through a file or loops leads nowhere.
+TEST(WriteTarget, FollowsLinksToTheFileAWriteEndsIn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = QFileInfo(dir.path()).canonicalFilePath().toStdString();
+    ASSERT_EQ(::mkdir((root + "/a").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/b").c_str(), 0755), 0);
+    WriteFile(root + "/b/real.ini", "x\n");
+    ASSERT_EQ(::symlink("../b/real.ini", (root + "/a/relative.ini").c_str()), 0);
+    ASSERT_EQ(::symlink((root + "/a/relative.ini").c_str(), (root + "/chain.ini").c_str()), 0);
+    ASSERT_EQ(::symlink("../b", (root + "/a/folder").c_str()), 0);
+    ASSERT_EQ(::symlink("new.ini", (root + "/b/dangling.ini").c_str()), 0);
+    ASSERT_EQ(::symlink("loop2", (root + "/loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", (root + "/loop2").c_str()), 0);
+    const struct {
+        const char* Path;
+        const char* Target;  // nullptr: none
+    } cases[] = {
+        {"/b/real.ini", "/b/real.ini"},
+        {"/a/relative.ini", "/b/real.ini"},
+        {"/chain.ini", "/b/real.ini"},
+        {"/a/folder/real.ini", "/b/real.ini"},
+        {"/a/../b/./real.ini", "/b/real.ini"},
+        {"/b/dangling.ini", "/b/new.ini"},
+        {"/a/missing.ini", "/a/missing.ini"},
+        {"/a", nullptr},
+        {"/a/folder", nullptr},
+        {"/missing/file.ini", nullptr},
+        {"/b/real.ini/inside.ini", nullptr},
+        {"/loop1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        vcl::TWriteTarget target;
+        const bool found = target.Find(QString::fromStdString(root + c.Path), false);
+        EXPECT_EQ(found, c.Target != nullptr);
+        if (found && c.Target) {
+            EXPECT_EQ(target.Path().toStdString(), root + c.Target);
+            EXPECT_GE(target.Folder(), 0);
+        }
+    }
 }
 
 TEST(AtomicFileRead, OnlyARegularFileWithinTheBoundIsRead) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -887,52 +888,6 @@ TEST_F(IniFileTest, ASaveKeepsTheOwnerGroupAndMode) {
     EXPECT_EQ(StatOf(FPath).st_gid, group);
 }
 
-// A writer killed just before it renames its finished temporary leaves
-// "<name>.XXXXXX" beside the file. The next save removes such leftovers
-// once they are a minute old, and nothing else. Found by killing saving
-// programs at every file operation.
-TEST_F(IniFileTest, TheNextSaveRemovesTemporariesThatKilledWritersLeft) {
-    auto age = [](const std::string& path, int seconds) {
-        timeval times[2] = {};
-        ::gettimeofday(&times[0], nullptr);
-        times[0].tv_sec -= seconds;
-        times[1] = times[0];
-        ASSERT_EQ(::utimes(path.c_str(), times), 0);
-    };
-    const struct {
-        const char* Name;
-        int Age;
-        bool Folder;
-        bool Removed;
-    } cases[] = {
-        {"settings.ini.Ab12Cd", 120, false, true},    // a leftover
-        {"settings.ini.zzzzzz", 3600, false, true},   // a leftover
-        {"settings.ini.Xy34Zw", 10, false, false},    // young: another writer may be at work
-        {"settings.ini.Ab12C", 120, false, false},    // five characters
-        {"settings.ini.Ab12Cde", 120, false, false},  // seven
-        {"settings.ini.Ab-2Cd", 120, false, false},   // not a letter or digit
-        {"settings.ini.Ab12Cd.x", 120, false, false}, {"other.ini.Ab12Cd", 120, false, false},  // another file's
-        {"settings.ini.Folder", 120, true, false},                                              // not a regular file
-    };
-    WriteFile(FPath, "[S]\nk=old\n");
-    for (const auto& c : cases) {
-        const std::string path = FDir.filePath(c.Name).toStdString();
-        if (c.Folder)
-            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-        else
-            WriteFile(path, "[S]\nk=half written\n");
-        age(path, c.Age);
-    }
-    TIniFile ini(FPath);
-    ini.WriteString("S", "k", "new");
-    ini.UpdateFile();
-    EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(QFileInfo::exists(FDir.filePath(c.Name)), !c.Removed);
-    }
-}
-
 // The temporary has no name while it is written, so a writer killed in the
 // middle of writing it leaves nothing but its lock (which the next save takes
 // over). Here the file size limit kills the writer (SIGXFSZ) in its write.
@@ -977,6 +932,412 @@ TEST_F(IniFileTest, ListsNameEachSectionAndKeyOnceInFileOrder) {
     EXPECT_EQ(idents, (Names{"K", "j"}));
     ini.ReadSection("c", idents);
     EXPECT_EQ(idents, Names{"K"});
+}
+
+// ---------------------------------------------------------------------------
+// What a save may touch: only the file it writes and the temporaries it
+// made, in the folder of the file it actually writes, with one lock for
+// every path to that file, and with administrator rights never through a
+// link that another user could turn elsewhere.
+
+// Whom a case runs as: the user running the suite, or an ordinary user. When
+// the suite runs with administrator rights (as in CI), the ordinary user is
+// "nobody", in a child process that drops the rights; otherwise the suite's
+// user is an ordinary one already.
+enum class TAs { Self, OrdinaryUser };
+constexpr uid_t NobodyUid = 65534;
+constexpr gid_t NobodyGid = 65534;
+
+bool DropsToNobody(TAs as) { return as == TAs::OrdinaryUser && ::geteuid() == 0; }
+
+// Gives path to the user a case runs as, so that it is that user's own.
+void GiveTo(const std::string& path, TAs as) {
+    if (DropsToNobody(as)) {
+        ASSERT_EQ(::lchown(path.c_str(), NobodyUid, NobodyGid), 0) << path;
+    }
+}
+
+// Writes value as S/k through a TIniFile of path and saves it, in a child
+// process running as `as`: "saved", or the message the save raised.
+String SaveInChild(TAs as, const String& path, const String& value) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child < 0) return "(no child)";
+    if (child == 0) {
+        ::close(fds[0]);
+        ::alarm(10);
+        String outcome = "saved";
+        if (DropsToNobody(as) && (::setgroups(0, nullptr) != 0 || ::setgid(NobodyGid) != 0 || ::setuid(NobodyUid) != 0))
+            outcome = "(could not become nobody)";
+        else
+            try {
+                TIniFile ini(path);
+                ini.WriteString("S", "k", value);
+                ini.UpdateFile();
+            } catch (const EIniFileException& e) {
+                outcome = e.Message();
+            } catch (...) {
+                outcome = "(another exception)";
+            }
+        const ssize_t written = ::write(fds[1], outcome.data(), outcome.size());
+        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    String outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return outcome + " (the child ended with status " + std::to_string(status) + ")";
+    return outcome;
+}
+
+void MakeOld(const std::string& path, int seconds) {
+    timeval times[2] = {};
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::lutimes(path.c_str(), times), 0) << path;
+}
+
+class IniFileAsUser : public IniFileTest, public ::testing::WithParamInterface<TAs> {
+protected:
+    void SetUp() override {
+        IniFileTest::SetUp();
+        // The ordinary user must reach the folders made inside.
+        ASSERT_EQ(::chmod(FDir.path().toLocal8Bit().constData(), 0755), 0);
+    }
+    // A fresh folder inside the test's folder, given to the case's user.
+    std::string Folder(const char* name, mode_t mode = 0755) {
+        const std::string path = FDir.filePath(name).toStdString();
+        QDir(QString::fromStdString(path)).removeRecursively();
+        EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+        GiveTo(path, GetParam());
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
+        return path;
+    }
+    void Plant(const std::string& path, const std::string& contents) {
+        WriteFile(path, contents);
+        GiveTo(path, GetParam());
+    }
+    static Names EntriesOf(const std::string& folder) {
+        Names names;
+        for (const QString& name :
+             QDir(QString::fromStdString(folder))
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+            names.push_back(name.toStdString());
+        return names;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Users, IniFileAsUser, ::testing::Values(TAs::Self, TAs::OrdinaryUser),
+                         [](const ::testing::TestParamInfo<TAs>& info) {
+                             return info.param == TAs::Self ? "SuiteUser" : "OrdinaryUser";
+                         });
+
+// A save removes only the temporaries of its own pattern, which a writer
+// killed between linking and renaming its temporary leaves: at once, however
+// young, since under the lock no other writer is at work. Files of the
+// user's that only look alike (a backup, QSaveFile's "<name>.XXXXXX", a
+// name of the pattern with a second link to it) stay, and a refused save
+// removes nothing. Found when closing the demonstration program deleted
+// the user's CorvaneShow.ini.backup, .orig01 and .abc123.
+TEST_P(IniFileAsUser, ASaveRemovesOnlyTheTemporariesOfItsOwnPattern) {
+    struct TPlanted {
+        const char* Name;
+        bool Leftover;
+        int Age;  // seconds
+    };
+    const TPlanted planted[] = {
+        {".settings.ini.corvane-Ab12Cd.tmp", true, 0},  // a dead writer's, however young
+        {".settings.ini.corvane-zz9900.tmp", true, 3600},
+        {"settings.ini.backup", false, 3600},
+        {"settings.ini.orig01", false, 3600},
+        {"settings.ini.abc123", false, 3600},              // QSaveFile's pattern, and an old version of this library's
+        {"settings.ini.corvane-Ab12Cd.tmp", false, 3600},  // not hidden
+        {".settings.ini.corvane-Ab12C.tmp", false, 3600},  // five characters
+        {".settings.ini.corvane-Ab12Cde.tmp", false, 3600},  // seven
+        {".settings.ini.corvane-Ab-2Cd.tmp", false, 3600},   // not a letter or a digit
+        {".settings.ini.corvane-Ab12Cd.tmp.x", false, 3600},
+        {".other.ini.corvane-Ab12Cd.tmp", false, 3600},  // another file's
+    };
+    const char* const linkedName = ".settings.ini.corvane-Li1234.tmp";  // a second name of the backup
+    const char* const folderName = ".settings.ini.corvane-Fo1234.tmp";  // not a regular file
+    const std::string contents = "[S]\nk=mine\n";
+
+    struct TSave {
+        const char* Name;
+        bool ThroughLink;
+        bool ReadOnly;
+        const char* Value;
+    };
+    const TSave saves[] = {
+        {"a save that changes the file", false, false, "new"},
+        {"a save that changes nothing", false, false, "old"},
+        {"a save through a link from another folder", true, false, "new"},
+        {"a save refused for a read-only file", false, true, "new"},
+    };
+    for (const TSave& save : saves) {
+        SCOPED_TRACE(save.Name);
+        const std::string folder = Folder("target");
+        const std::string file = folder + "/settings.ini";
+        Plant(file, "[S]\nk=old\n");
+        for (const TPlanted& p : planted) {
+            Plant(folder + "/" + p.Name, contents);
+            MakeOld(folder + "/" + p.Name, p.Age);
+        }
+        ASSERT_EQ(::link((folder + "/settings.ini.backup").c_str(), (folder + "/" + linkedName).c_str()), 0);
+        ASSERT_EQ(::mkdir((folder + "/" + folderName).c_str(), 0755), 0);
+        GiveTo(folder + "/" + folderName, GetParam());
+        String path = file;
+        if (save.ThroughLink) {
+            path = Folder("links") + "/settings.ini";
+            ASSERT_EQ(::symlink("../target/settings.ini", path.c_str()), 0);
+            GiveTo(path, GetParam());
+        }
+        if (save.ReadOnly) {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        }
+        const ino_t before = StatOf(file).st_ino;
+
+        const String outcome = SaveInChild(GetParam(), path, save.Value);
+        const bool saved = !save.ReadOnly;
+        EXPECT_EQ(outcome, saved ? String("saved") : "Unable to write to " + path);
+        EXPECT_EQ(ReadFile(file), String("[S]\nk=") + (saved ? save.Value : "old") + "\n");
+        if (String(save.Value) == "old") {
+            EXPECT_EQ(StatOf(file).st_ino, before) << "rewritten without a change";
+        }
+        for (const TPlanted& p : planted) {
+            SCOPED_TRACE(p.Name);
+            const std::string name = folder + "/" + p.Name;
+            EXPECT_EQ(QFileInfo::exists(QString::fromStdString(name)), !(saved && p.Leftover));
+            if (!p.Leftover) {
+                EXPECT_EQ(ReadFile(name), contents);
+            }
+        }
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(folder + "/" + folderName)).isDir());
+        EXPECT_EQ(ReadFile(folder + "/" + linkedName), contents);
+        if (save.ThroughLink) {
+            EXPECT_EQ(EntriesOf(FDir.filePath("links").toStdString()), Names{"settings.ini"});
+        }
+        ::chmod(file.c_str(), 0644);
+    }
+}
+
+// The folder that must be writable is the one that holds the file written,
+// which through a link is the target's: a read-only folder there is refused
+// (the system lets the administrator through, the save must not), and a
+// read-only folder that holds only the link is no obstacle. Found by saving
+// as root through a link into a 0555 folder: the file was replaced.
+TEST_P(IniFileAsUser, TheFolderCheckedIsTheFolderWritten) {
+    struct TCase {
+        const char* Name;
+        mode_t LinkFolder;
+        mode_t TargetFolder;
+        bool Saved;
+    };
+    const TCase cases[] = {
+        {"the target's folder is read-only", 0755, 0555, false},
+        {"only the link's folder is read-only", 0555, 0755, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string target = Folder("target");
+        const std::string links = Folder("links");
+        Plant(target + "/settings.ini", "[S]\nk=old\n");
+        const std::string link = links + "/settings.ini";
+        ASSERT_EQ(::symlink((target + "/settings.ini").c_str(), link.c_str()), 0);
+        GiveTo(link, GetParam());
+        ASSERT_EQ(::chmod(target.c_str(), c.TargetFolder), 0);
+        ASSERT_EQ(::chmod(links.c_str(), c.LinkFolder), 0);
+        const Names targetEntries = EntriesOf(target);
+
+        EXPECT_EQ(SaveInChild(GetParam(), link, "new"), c.Saved ? String("saved") : "Unable to write to " + link);
+        EXPECT_EQ(ReadFile(target + "/settings.ini"), c.Saved ? "[S]\nk=new\n" : "[S]\nk=old\n");
+        EXPECT_EQ(EntriesOf(target), targetEntries);
+        EXPECT_EQ(EntriesOf(links), Names{"settings.ini"});
+        ::chmod(target.c_str(), 0755);
+        ::chmod(links.c_str(), 0755);
+    }
+}
+
+// A link and the file's real path take the same lock, the one beside the
+// file: a writer through either excludes a writer through the other. Found
+// by two programs saving through a link and the real path at once: 25 and
+// 47 of 300 new keys were lost.
+TEST_F(IniFileTest, EveryPathToTheFileTakesTheSameLock) {
+    WriteFile(FPath, "[S]\nk=old\n");
+    ASSERT_TRUE(QDir(FDir.path()).mkdir("links"));
+    const std::string link = FDir.filePath("links/settings.ini").toStdString();
+    ASSERT_EQ(::symlink("../settings.ini", link.c_str()), 0);
+
+    TIniFile ini(link);
+    ini.WriteString("S", "k", "new");
+    {
+        QLockFile otherWriter(QString::fromStdString(FPath + ".lock"));
+        ASSERT_TRUE(otherWriter.tryLock(0));
+        EXPECT_EQ(RefusalOf(ini), "Unable to write to " + link);
+        EXPECT_EQ(ReadFile(FPath), "[S]\nk=old\n");
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(FPath), "[S]\nk=new\n");
+    EXPECT_EQ(Entries(), (Names{"links", "settings.ini"}));
+}
+
+// With administrator rights a save does not follow a link that lies in a
+// folder another user may change: that user could turn it toward any file
+// between the look and the write. A link in a sticky folder that only the
+// administrator owns, and a chain of links the administrator owns, are
+// followed as before; an ordinary user follows links as the system does.
+// Found by turning a user's settings link toward a root-only file while
+// root saved: the ini sections were written into that file.
+TEST_F(IniFileTest, AdministratorFollowsNoLinkAnotherUserMayTurn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the rule is for a process with administrator rights; run the suite as root";
+    ASSERT_EQ(::chmod(FDir.path().toLocal8Bit().constData(), 0755), 0);
+    const std::string secretFolder = FDir.filePath("root-only").toStdString();
+    ASSERT_EQ(::mkdir(secretFolder.c_str(), 0700), 0);
+    const std::string secret = secretFolder + "/secret.ini";
+    const std::string secretText = "root's own\n";
+
+    struct TCase {
+        const char* Name;
+        mode_t FolderMode;
+        uid_t FolderOwner;
+        gid_t FolderGroup;
+        uid_t LinkOwner;
+        bool Intermediate;  // the link is a folder on the way, not the file's name
+        bool Followed;
+    };
+    const TCase cases[] = {
+        {"a folder another user owns", 0755, NobodyUid, 0, NobodyUid, false, false},
+        {"a link of root's in a folder another user owns", 0755, NobodyUid, 0, 0, false, false},
+        {"a folder anyone may write", 0777, 0, 0, 0, false, false},
+        {"a folder a group may write", 0775, 0, NobodyGid, 0, false, false},
+        {"another user's link in a sticky folder", 01777, 0, 0, NobodyUid, false, false},
+        {"a folder on the way, in a folder another user owns", 0755, NobodyUid, 0, NobodyUid, true, false},
+        {"root's link in root's sticky folder", 01777, 0, 0, 0, false, true},
+        {"root's link in root's folder", 0755, 0, 0, 0, false, true},
+        {"root's folder link in root's folder", 0755, 0, 0, 0, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(secret, secretText);
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        const std::string folder = FDir.filePath("home").toStdString();
+        QDir(QString::fromStdString(folder)).removeRecursively();
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        const std::string link = folder + (c.Intermediate ? "/config" : "/settings.ini");
+        ASSERT_EQ(::symlink(c.Intermediate ? secretFolder.c_str() : secret.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.LinkOwner, 0), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.FolderOwner, c.FolderGroup), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.FolderMode), 0);
+        const String path = c.Intermediate ? link + "/secret.ini" : link;
+
+        EXPECT_EQ(SaveInChild(TAs::Self, path, "written"), c.Followed ? String("saved") : "Unable to write to " + path);
+        EXPECT_EQ(ReadFile(secret), c.Followed ? secretText + "[S]\nk=written\n" : secretText);
+        EXPECT_EQ(StatOf(secret).st_mode & 07777, 0600u);
+        struct stat linkInfo {};
+        ASSERT_EQ(::lstat(link.c_str(), &linkInfo), 0);
+        EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
+    }
+
+    // A file that is no link, in a folder another user owns, is saved: the
+    // rename replaces whatever that user may have put at its name since.
+    const std::string home = FDir.filePath("home").toStdString();
+    QDir(QString::fromStdString(home)).removeRecursively();
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(home.c_str(), NobodyUid, NobodyGid), 0);
+    WriteFile(home + "/settings.ini", "[S]\nk=old\n");
+    EXPECT_EQ(SaveInChild(TAs::Self, home + "/settings.ini", "new"), "saved");
+    EXPECT_EQ(ReadFile(home + "/settings.ini"), "[S]\nk=new\n");
+
+    // An ordinary user in a folder anyone may write follows the link to its
+    // own file: the rule protects the administrator only.
+    const std::string shared = FDir.filePath("shared").toStdString();
+    const std::string own = FDir.filePath("own").toStdString();
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(own.c_str(), NobodyUid, NobodyGid), 0);
+    WriteFile(own + "/settings.ini", "[S]\nk=old\n");
+    ASSERT_EQ(::chown((own + "/settings.ini").c_str(), NobodyUid, NobodyGid), 0);
+    ASSERT_EQ(::symlink((own + "/settings.ini").c_str(), (shared + "/settings.ini").c_str()), 0);
+    EXPECT_EQ(SaveInChild(TAs::OrdinaryUser, shared + "/settings.ini", "new"), "saved");
+    EXPECT_EQ(ReadFile(own + "/settings.ini"), "[S]\nk=new\n");
+}
+
+// The bytes of text in UTF-16, with its byte order mark.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : QString::fromStdString(utf8).toStdU16String()) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// A file with a UTF-16 byte order mark (as Windows' Notepad saves "Unicode")
+// is read as UTF-16 and written back as UTF-16 with its mark, every line it
+// does not edit unchanged. Found with such a file: its keys read as nothing,
+// and a save appended UTF-8 to it.
+TEST_F(IniFileTest, AUtf16FileIsReadAndWrittenAsUtf16) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const std::string original =
+            Utf16("[Colors]\r\nColors=1 2 3\r\n; gr\xC3\xBCn\r\n[Other]\r\nx=\xE2\x82\xAC\r\n", bigEndian);
+        WriteFile(FPath, original);
+        TIniFile ini(FPath);
+        EXPECT_EQ(ini.ReadString("Colors", "Colors", ""), "1 2 3");
+        EXPECT_EQ(ini.ReadString("Other", "x", ""), "\xE2\x82\xAC");
+
+        // Nothing to change: the file stays as it is, line endings and all.
+        ini.WriteString("Colors", "Colors", "1 2 3");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath), original);
+
+        ini.WriteString("Colors", "Colors", "4 5 6");
+        ini.WriteString("Colors", "Name", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8C\x9E");
+        ini.WriteString("New", "k", "v");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(FPath),
+                  Utf16("[Colors]\nColors=4 5 6\nName=\xC3\xA9t\xC3\xA9 \xF0\x9F\x8C\x9E\n; gr\xC3\xBCn\n"
+                        "[Other]\nx=\xE2\x82\xAC\n[New]\nk=v\n",
+                        bigEndian));
+        TIniFile again(FPath);
+        EXPECT_EQ(again.ReadString("Colors", "Name", ""), "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8C\x9E");
+    }
+}
+
+// A UTF-16 file that would not come back byte for byte (an odd number of
+// bytes, a surrogate without its pair), a UTF-32 file, and a value that is
+// not UTF-8 for a UTF-16 file are refused with the file's name and leave
+// the file as it was; nothing is ever mixed into it.
+TEST_F(IniFileTest, TextThatUtf16CannotHoldIsRefused) {
+    const std::string valid = Utf16("[S]\nk=old\n", false);
+    struct TCase {
+        const char* Name;
+        std::string Contents;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"an odd number of bytes", valid + "x", "new"},
+        {"a surrogate without its pair", valid + std::string("\x00\xD8", 2), "new"},
+        {"UTF-32", std::string("\xFF\xFE\x00\x00[\x00\x00\x00", 8), "new"},
+        {"a value that is not UTF-8", valid, "\xFF\xFE"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(FPath, c.Contents);
+        TIniFile ini(FPath);
+        ini.WriteString("S", "k", c.Value);
+        EXPECT_EQ(RefusalOf(ini), "Unable to write to " + FPath);
+        EXPECT_EQ(ReadFile(FPath), c.Contents);
+        EXPECT_EQ(Entries(), Names{"settings.ini"});
+    }
 }
 
 }  // namespace
