@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev
   doxygen dpkg-dev
+  # qhelpgenerator, for the API reference in Qt Assistant.
+  qt6-documentation-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick x11-utils xdotool
