@@ -87,12 +87,22 @@ if(DOXYGEN_FOUND)
   endif()
 
   if(BUILD_TESTING)
-    # The suite keeps the reference free of warnings.
+    # The suite keeps the reference free of warnings. It writes a copy of
+    # its own, so that the packages made meanwhile read the build's whole.
+    set(corvane_test_api ${PROJECT_BINARY_DIR}/docs/test-api)
+    set(corvane_test_qch "")
+    if(CORVANE_QCH)
+      set(corvane_test_qch ${corvane_test_api}/corvane.qch)
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.test "@INCLUDE = ${PROJECT_BINARY_DIR}/Doxyfile.docs
+OUTPUT_DIRECTORY = ${corvane_test_api}
+QCH_FILE = ${corvane_test_qch}
+")
+    file(MAKE_DIRECTORY ${corvane_test_api})
     add_test(NAME docs.ApiReferenceWithoutWarnings
-      COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.docs
+      COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.test
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-    set_tests_properties(docs.ApiReferenceWithoutWarnings PROPERTIES FIXTURES_SETUP corvane_api_reference
-      RESOURCE_LOCK corvane_api_reference)
+    set_tests_properties(docs.ApiReferenceWithoutWarnings PROPERTIES FIXTURES_SETUP corvane_api_reference)
     # Every public member of the Qt face has its comment: the same
     # reference of qt/ alone, where an undocumented member is a warning.
     file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.qtface "@INCLUDE = ${PROJECT_BINARY_DIR}/Doxyfile.docs
@@ -115,10 +125,9 @@ OUTPUT_DIRECTORY = ${PROJECT_BINARY_DIR}/docs/qtface
     # What a Qt developer looks for on a class's page: its properties and
     # signals, each with its own comment, and no internal friends.
     add_test(NAME docs.QtFaceReference
-      COMMAND ${CMAKE_COMMAND} -DHTML_DIR=${DOXYGEN_OUTPUT_DIRECTORY}/html "-DHEADERS=${CORVANE_QT_HEADERS}"
-        -DQCH=${CORVANE_QCH} -P ${PROJECT_SOURCE_DIR}/tests/docs/QtFaceReference.cmake)
-    set_tests_properties(docs.QtFaceReference PROPERTIES FIXTURES_REQUIRED corvane_api_reference
-      RESOURCE_LOCK corvane_api_reference)
+      COMMAND ${CMAKE_COMMAND} -DHTML_DIR=${corvane_test_api}/html "-DHEADERS=${CORVANE_QT_HEADERS}"
+        -DQCH=${corvane_test_qch} -P ${PROJECT_SOURCE_DIR}/tests/docs/QtFaceReference.cmake)
+    set_tests_properties(docs.QtFaceReference PROPERTIES FIXTURES_REQUIRED corvane_api_reference)
   endif()
 else()
   add_custom_target(docs

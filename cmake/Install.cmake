@@ -70,13 +70,16 @@ set(CORVANE_PC_PREFIX "@CORVANE_PC_PREFIX@")
 foreach(pc corvane corvane-widgets)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc.in @ONLY)
 endforeach()
+# Written straight to where they go, so that installs to different
+# prefixes at once (the tests make several) never share a file.
 install(CODE "
   foreach(pc corvane corvane-widgets)
     set(CORVANE_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/\${pc}.pc.in\" \"${PROJECT_BINARY_DIR}/pkgconfig/\${pc}.pc\" @ONLY)
+    set(pc_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/\${pc}.pc\")
+    message(STATUS \"Installing: \${pc_file}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/\${pc}.pc.in\" \"\${pc_file}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc_file}\")
   endforeach()" COMPONENT dev)
-install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/corvane.pc ${PROJECT_BINARY_DIR}/pkgconfig/corvane-widgets.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT dev)
