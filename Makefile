@@ -72,7 +72,9 @@ fuzz: deps
 	  grep -E '^#[0-9]+[[:space:]]+DONE' $(FUZZ_BUILD)/fuzz/$$t.log || true; \
 	done
 
-# The Debian package of the installed tree (CPack), in $(BUILD).
+# The Debian packages of the installed tree (CPack, one per install
+# component: libcorvane1, libcorvane-dev, corvane-tools, corvane-sysmon),
+# in $(BUILD).
 package: build
 	cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/*.deb

@@ -41,24 +41,41 @@ class CorvaneWidgetPlugin;
 /// as deleting it.
 class CorvaneWidget : public QWidget {
     Q_OBJECT
-    /// The area's section of the settings file.
+    /// The area's section of the settings file, where SaveItems writes its
+    /// layout and RestoreItems reads it ("Corvane" unless set). Two areas
+    /// of one program need two sections.
     Q_PROPERTY(QString iniSection READ iniSection WRITE setIniSection)
+    /// The inner bevel, drawn inside the outer one (bvNone unless set).
     Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner)
+    /// The outer bevel, at the area's edge (bvRaised unless set).
     Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter)
+    /// The width of each bevel in pixels (1 unless set).
     Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    /// A single-line border around the area, or none (bsNone unless set).
     Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
+    /// The room in pixels between the outer bevel and the inner one, where
+    /// the area's colour shows (0 unless set).
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
 
 public:
     /// The area's bevels, named as the VCL names them.
-    enum BevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+    enum BevelCut {
+        bvNone,     ///< No bevel.
+        bvLowered,  ///< Sunk into the surface.
+        bvRaised,   ///< Raised from the surface.
+        bvSpace     ///< Room of the bevel's width without light or shade.
+    };
     Q_ENUM(BevelCut)
     /// The area's border: none or a single line.
-    enum BorderStyle { bsNone, bsSingle };
+    enum BorderStyle {
+        bsNone,   ///< No border.
+        bsSingle  ///< A single line.
+    };
     Q_ENUM(BorderStyle)
 
     /// A widget with an area in it, bound to no data component yet.
     explicit CorvaneWidget(QWidget* parent = nullptr);
+    /// Frees the area and unbinds it from its data component, which stays.
     ~CorvaneWidget() override;
 
     /// The area the widget holds, for everything else an area does (rows,
@@ -70,17 +87,31 @@ public:
     /// The data component the area is bound to; nullptr once it is freed.
     untCorvane::TValueData* data() const;
 
+    /// Reads the #iniSection property.
     QString iniSection() const;
+    /// Sets the #iniSection property; the area's next SaveItems and
+    /// RestoreItems use it.
     void setIniSection(const QString& section);
+    /// Reads the #bevelInner property.
     BevelCut bevelInner() const;
+    /// Sets the #bevelInner property; a value outside BevelCut is ignored.
     void setBevelInner(BevelCut bevel);
+    /// Reads the #bevelOuter property.
     BevelCut bevelOuter() const;
+    /// Sets the #bevelOuter property; a value outside BevelCut is ignored.
     void setBevelOuter(BevelCut bevel);
+    /// Reads the #bevelWidth property.
     int bevelWidth() const;
+    /// Sets the #bevelWidth property.
     void setBevelWidth(int width);
+    /// Reads the #borderStyle property.
     BorderStyle borderStyle() const;
+    /// Sets the #borderStyle property; a value outside BorderStyle is
+    /// ignored.
     void setBorderStyle(BorderStyle style);
+    /// Reads the #borderWidth property.
     int borderWidth() const;
+    /// Sets the #borderWidth property.
     void setBorderWidth(int width);
 
     /// Room for the area's rows and cells (at least one cell): 200 x 120

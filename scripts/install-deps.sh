@@ -9,6 +9,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev
   doxygen dpkg-dev
+  # The Debian packages' checks: lintian, the desktop entry and AppStream
+  # metadata of the programs; qhelpgenerator for the API reference in
+  # Qt Assistant.
+  lintian desktop-file-utils appstream qt6-documentation-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth imagemagick x11-utils xdotool libx11-dev

@@ -1,0 +1,113 @@
+# The API reference as a Qt developer reads a class of the Qt face: its
+# Properties and Signals sections name every property and signal the header
+# declares, each property's comment is its own (not the next member's), and
+# no internal friend shows. Run with -P, HTML_DIR, HEADERS and QCH (the Qt
+# Assistant file, or empty when none is built).
+cmake_minimum_required(VERSION 3.25)
+
+# The part of a page from the section with the anchor NAME to the next
+# section.
+function(section var page name)
+  string(FIND "${page}" "name=\"${name}\"" at)
+  if(at EQUAL -1)
+    set(${var} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(SUBSTRING "${page}" ${at} -1 rest)
+  string(FIND "${rest}" "<tr class=\"heading\">" next)
+  string(SUBSTRING "${rest}" 20 -1 after)
+  string(FIND "${after}" "<tr class=\"heading\">" next)
+  if(next EQUAL -1)
+    string(FIND "${after}" "</table>" next)
+  endif()
+  string(SUBSTRING "${after}" 0 ${next} part)
+  set(${var} "${part}" PARENT_SCOPE)
+endfunction()
+
+set(checked 0)
+foreach(header IN LISTS HEADERS)
+  file(READ "${header}" text)
+  # Each class of the header that has Qt's meta-object: its name and body.
+  string(REGEX MATCHALL "\nclass ([A-Za-z_][A-Za-z0-9_]*)[^;{]*\\{[^}]*Q_OBJECT" classes "${text}")
+  foreach(match IN LISTS classes)
+    string(REGEX REPLACE "^\nclass ([A-Za-z_][A-Za-z0-9_]*).*" "\\1" class "${match}")
+    set(page_file "${HTML_DIR}/class${class}.html")
+    if(NOT EXISTS "${page_file}")
+      message(FATAL_ERROR "the reference has no page for ${class} (${page_file})")
+    endif()
+    file(READ "${page_file}" page)
+    string(REPLACE "&#39;" "'" page "${page}")
+    string(REPLACE "&quot;" "\"" page "${page}")
+    math(EXPR checked "${checked} + 1")
+    # The class's own text, up to the end of its declaration.
+    string(FIND "${text}" "${match}" begin)
+    string(SUBSTRING "${text}" ${begin} -1 body)
+    string(FIND "${body}" "\n};" end)
+    string(SUBSTRING "${body}" 0 ${end} body)
+
+    # Properties, with the comment written above each.
+    string(REGEX MATCHALL "(///[^\n]*\n[ \t]*)*Q_PROPERTY\\([^\n]*" properties "${body}")
+    section(listed "${page}" "properties")
+    if(properties AND listed STREQUAL "")
+      message(FATAL_ERROR "the page of ${class} has no Properties section")
+    endif()
+    section(types "${page}" "pub-types")
+    foreach(property IN LISTS properties)
+      string(REGEX REPLACE ".*Q_PROPERTY\\([^\n]* ([A-Za-z_][A-Za-z0-9_]*) (READ|MEMBER) .*" "\\1" name "${property}")
+      if(NOT listed MATCHES ">${name}</a>")
+        message(FATAL_ERROR "the Properties of ${class} do not list ${name}")
+      endif()
+      if(property MATCHES "^/// ([^\n]+)\n")
+        # The first words of its comment, as Doxygen writes them in HTML.
+        string(REGEX MATCH "^[^,.;:(<>&]+" words "${CMAKE_MATCH_1}")
+        string(STRIP "${words}" words)
+        string(FIND "${listed}" "${words}" at)
+        if(at EQUAL -1)
+          message(FATAL_ERROR "the Properties of ${class} do not give ${name} its comment \"${words}\"")
+        endif()
+        string(FIND "${types}" "${words}" at)
+        if(NOT at EQUAL -1)
+          message(FATAL_ERROR "the comment of ${class}'s property ${name} is given to one of its types")
+        endif()
+      endif()
+    endforeach()
+
+    # Signals.
+    string(REGEX MATCH "\n[ \t]*(signals|Q_SIGNALS):(.*)" signal_part "${body}")
+    if(signal_part)
+      string(REGEX REPLACE "\n[ \t]*(public|protected|private)( slots| Q_SLOTS)?:.*" "" signal_part "${signal_part}")
+      string(REGEX MATCHALL "void ([A-Za-z_][A-Za-z0-9_]*)\\(" signals "${signal_part}")
+      section(listed "${page}" "signals")
+      if(listed STREQUAL "")
+        message(FATAL_ERROR "the page of ${class} has no Signals section")
+      endif()
+      foreach(signal IN LISTS signals)
+        string(REGEX REPLACE "void ([A-Za-z0-9_]+)\\(" "\\1" name "${signal}")
+        if(NOT listed MATCHES ">${name}</a>")
+          message(FATAL_ERROR "the Signals of ${class} do not list ${name}")
+        endif()
+      endforeach()
+    endif()
+
+    # Friends are how a class is built, not how it is used.
+    if(page MATCHES "name=\"friends\"")
+      message(FATAL_ERROR "the page of ${class} shows its friends")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no class of the Qt face found in ${HEADERS}")
+endif()
+
+# The file for Qt Assistant and Qt Creator: a help collection holding the
+# same pages.
+if(QCH)
+  file(READ "${QCH}" magic LIMIT 15)
+  if(NOT magic MATCHES "^SQLite format 3")
+    message(FATAL_ERROR "${QCH} is not a Qt help file")
+  endif()
+  file(STRINGS "${QCH}" pages REGEX "classCorvaneWidget\\.html" LIMIT_COUNT 1)
+  if(NOT pages)
+    message(FATAL_ERROR "${QCH} lacks the page of CorvaneWidget")
+  endif()
+endif()

@@ -1,0 +1,88 @@
+# The Debian packages as `make package` makes them, and what Debian's own
+# tools say of them. Run with -P, MODE and DEBS_DIR:
+#   MODE=build     BUILD_DIR: makes the packages of that build in DEBS_DIR,
+#                  one for each package the build declares
+#   MODE=lintian   runs lintian over them; an error or a warning fails
+#   MODE=desktop   unpacks every package with a desktop entry or AppStream
+#                  metadata and validates the metadata with the entries and
+#                  icons beside it, as software centres read them
+cmake_minimum_required(VERSION 3.25)
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+if(MODE STREQUAL "build")
+  file(REMOVE_RECURSE "${DEBS_DIR}")
+  run("cpack" ${CMAKE_COMMAND} -E chdir "${BUILD_DIR}" cpack -G DEB -B "${DEBS_DIR}")
+  # Nothing but the packages stays, so the other tests find only those.
+  file(REMOVE_RECURSE "${DEBS_DIR}/_CPack_Packages")
+  include("${BUILD_DIR}/CPackConfig.cmake")
+  foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+    string(TOUPPER "${component}" c)
+    file(GLOB deb "${DEBS_DIR}/${CPACK_DEBIAN_${c}_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}_*.deb")
+    if(NOT deb)
+      message(FATAL_ERROR "cpack made no package ${CPACK_DEBIAN_${c}_PACKAGE_NAME} for the component ${component}")
+    endif()
+  endforeach()
+elseif(MODE STREQUAL "lintian")
+  file(GLOB debs "${DEBS_DIR}/*.deb")
+  if(NOT debs)
+    message(FATAL_ERROR "no packages in ${DEBS_DIR}")
+  endif()
+  # Information and pedantic remarks are shown, not counted.
+  execute_process(COMMAND lintian --fail-on error,warning --display-info --pedantic ${debs}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${out}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lintian found errors or warnings (${rc}):\n${out}\n${err}")
+  endif()
+elseif(MODE STREQUAL "desktop")
+  file(GLOB debs "${DEBS_DIR}/*.deb")
+  set(programs 0)
+  foreach(deb IN LISTS debs)
+    run("dpkg-deb --contents" dpkg-deb --contents "${deb}")
+    if(NOT run_output MATCHES "\\./usr/share/(applications/[^\n]*\\.desktop|metainfo/[^\n]*\\.xml)\n")
+      continue()
+    endif()
+    math(EXPR programs "${programs} + 1")
+    get_filename_component(package "${deb}" NAME)
+    string(REGEX REPLACE "_.*" "" package "${package}")
+    set(root "${DEBS_DIR}/root-${package}")
+    file(REMOVE_RECURSE "${root}")
+    run("dpkg-deb --extract ${package}" dpkg-deb --extract "${deb}" "${root}")
+    file(GLOB metainfo "${root}/usr/share/metainfo/*.metainfo.xml")
+    file(GLOB desktop "${root}/usr/share/applications/*.desktop")
+    if(NOT metainfo OR NOT desktop)
+      message(FATAL_ERROR "${package} lacks its AppStream metadata or its desktop entry: ${metainfo} ${desktop}")
+    endif()
+    # The metadata with what it refers to: the desktop entry it launches.
+    run("appstreamcli validate-tree of ${package}" appstreamcli validate-tree --no-net --explain "${root}")
+    run("desktop-file-validate of ${package}" desktop-file-validate ${desktop})
+    # The entry's program and icon are in the package.
+    foreach(entry IN LISTS desktop)
+      file(STRINGS "${entry}" exec REGEX "^Exec=")
+      file(STRINGS "${entry}" icon REGEX "^Icon=")
+      string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+      string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+      if(NOT EXISTS "${root}/usr/bin/${exec}")
+        message(FATAL_ERROR "${entry} starts ${exec}, which ${package} does not install in /usr/bin")
+      endif()
+      file(GLOB_RECURSE icons "${root}/usr/share/icons/hicolor/*/apps/${icon}.svg"
+        "${root}/usr/share/icons/hicolor/*/apps/${icon}.png")
+      if(NOT icons)
+        message(FATAL_ERROR "${entry} names the icon ${icon}, which ${package} does not install")
+      endif()
+    endforeach()
+    file(REMOVE_RECURSE "${root}")
+  endforeach()
+  if(programs EQUAL 0)
+    message(FATAL_ERROR "no package in ${DEBS_DIR} has a desktop entry")
+  endif()
+else()
+  message(FATAL_ERROR "MODE is build, lintian or desktop, not \"${MODE}\"")
+endif()
