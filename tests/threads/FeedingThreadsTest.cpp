@@ -235,6 +235,14 @@ TEST_F(FeedingThreads, AreasRepaintAtMostOncePerFrameOfTheirScreen) {
     // thread's turns make: they go on until every feeder has stopped.
     while (finished < 4) DrainEvents();
     for (std::thread& feeder : feeders) feeder.join();
+    // The backlog is applied a slice per turn of the message loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int t = 0; t < 4; ++t)
+                if (data->GetItem(t + 1).Value != given[static_cast<size_t>(t)]) return false;
+            return true;
+        },
+        60000));
     DrainFrames();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (TCountingArea* area : areas) {
