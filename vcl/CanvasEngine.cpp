@@ -283,7 +283,7 @@ void TCanvasEngine::Text(Integer x, Integer y, const TRect* clip, const String& 
                                                             std::int64_t x, std::int64_t y, unsigned style,
                                                             std::uint32_t pixel) {
     const std::int64_t right = x + shaped.Width;
-    const std::int64_t baseline = y + face.Ascent;
+    const std::int64_t baseline = y + face.Baseline;
     // No glyph reaches further from its origin than this; glyphs whose
     // origin lies further outside the clip are not looked at.
     const std::int64_t reach = 2 * std::int64_t(face.Key.PixelSize) + 16;
@@ -333,7 +333,7 @@ void TCanvasEngine::Underline(Integer x, Integer y, Integer width, const TRect* 
     const std::int64_t left = FScaled ? ToDevice(x, FRatio) : x;
     const std::int64_t right =
         FScaled ? ToDevice(ClampToInteger(std::int64_t(x) + width), FRatio) : std::int64_t(x) + width;
-    const std::int64_t top = std::int64_t(FScaled ? ToDevice(y, FRatio) : y) + face->Ascent + face->UnderlinePos;
+    const std::int64_t top = std::int64_t(FScaled ? ToDevice(y, FRatio) : y) + face->Baseline + face->UnderlinePos;
     raster::FillRect(s, raster::Intersect(Rect64(left, top, right, top + face->LineWidth), box),
                      ColorToPixel(font.Color()));
 }

@@ -1,5 +1,7 @@
 #include "vcl/FontCache.h"
 
+#include "vcl/FontSubstitutes.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -275,8 +277,13 @@ std::shared_ptr<const FontFace> FindFont(const FontKey& key) {
     face->Font = MakeQFont(actual);
     const QFontMetrics metrics(face->Font);
     const QFontMetricsF exact(face->Font);
+    face->Baseline = metrics.ascent();
     face->Ascent = metrics.ascent();
     face->Descent = metrics.descent();
+    if (const StandInMetrics* stood = StandInMetricsOf(key.Name, key.PixelSize)) {
+        face->Ascent = stood->Ascent;
+        face->Descent = stood->Descent;
+    }
     face->Height = face->Ascent + face->Descent;
     face->LineWidth = std::max(1, qRound(exact.lineWidth()));
     face->UnderlinePos = qRound(exact.underlinePos());

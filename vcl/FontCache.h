@@ -39,9 +39,15 @@ public:
     std::uint64_t Serial = 0;  // unique for the life of the process
     FontKey Key;
     QFont Font;
+    // The line's metrics as the font the text was laid out for has them:
+    // a stand-in face (FontSubstitutes) reports those of the font it stands
+    // for, so that layouts made for that font come out the same.
     int Ascent = 0;
     int Descent = 0;
-    int Height = 0;        // Ascent + Descent: the height of a line, as GDI's tmHeight
+    int Height = 0;  // Ascent + Descent: the height of a line, as GDI's tmHeight
+    // Where the glyphs' baseline lies below the top of the line: the face's
+    // own ascent, so that its glyphs stay inside the line as it draws them.
+    int Baseline = 0;
     int UnderlinePos = 0;  // below the baseline
     int StrikeOutPos = 0;  // above the baseline
     int LineWidth = 1;

@@ -42,6 +42,15 @@ String SubstituteFontName(const String& name) {
     return String();
 }
 
+const StandInMetrics* StandInMetricsOf(const String& name, int pixelSize) {
+    // MS Sans Serif is a bitmap font: its 8-point size at 96 dpi is drawn
+    // 11 pixels high with a 13-pixel line. The other faces of the table are
+    // outline fonts whose stand-ins share their metrics at every size.
+    static constexpr StandInMetrics msSansSerif8{11, 2};
+    if (pixelSize == 11 && SameName(name, "MS Sans Serif")) return &msSansSerif8;
+    return nullptr;
+}
+
 void InstallFontSubstitutes() {
     for (const Substitute& s : kSubstitutes) {
         const QString name = QString::fromLatin1(s.Name);

@@ -137,18 +137,25 @@ Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT fl
     }
     const std::int64_t total = std::int64_t(lineHeight) * static_cast<std::int64_t>(lines.size());
 
-    if (flags & DT_CALCRECT) {
-        rect->Right = Clamp(std::int64_t(rect->Left) + widest);
-        rect->Bottom = Clamp(std::int64_t(rect->Top) + total);
-        return Clamp(total);
-    }
-
     std::int64_t y = rect->Top;
+    const bool aligned = single && (flags & (DT_VCENTER | DT_BOTTOM));
     if (single && (flags & DT_VCENTER))
         y = rect->Top + (std::int64_t(rect->Bottom) - rect->Top - lineHeight) / 2;
     else if (single && (flags & DT_BOTTOM))
         y = std::int64_t(rect->Bottom) - lineHeight;
     const std::int64_t firstY = y;
+    // A single line placed in the middle or at the bottom answers with the
+    // offset from the rectangle's top to the bottom of the text, and 1 where
+    // that is 0, as 0 would mean failure.
+    const std::int64_t offset = firstY + total - rect->Top;
+    const Integer answer = aligned ? (offset == 0 ? 1 : Clamp(offset)) : Clamp(total);
+
+    if (flags & DT_CALCRECT) {
+        rect->Right = Clamp(std::int64_t(rect->Left) + widest);
+        rect->Bottom = Clamp(aligned ? firstY + total : std::int64_t(rect->Top) + total);
+        return answer;
+    }
+
     const TRect* clip = (flags & DT_NOCLIP) ? nullptr : rect;
     const std::uint32_t background = ColorToPixel(canvas.Brush().Color());
     const bool opaque = canvas.Brush().Style() == bsSolid;
@@ -168,8 +175,7 @@ Integer DrawText(HDC dc, const String& text, Integer count, TRect* rect, UINT fl
         }
     }
     if (canvas.OnChange) canvas.OnChange();
-    if (single && (flags & (DT_VCENTER | DT_BOTTOM))) return Clamp(firstY - rect->Top + lineHeight);
-    return Clamp(total);
+    return answer;
 }
 
 bool InflateRect(TRect& rect, Integer dx, Integer dy) {

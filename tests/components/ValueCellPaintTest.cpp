@@ -642,41 +642,50 @@ TEST_F(CellPaint, LabelsNeedRoomForMoreThanTwoOrThreeOfTheirHeights) {
                  {27, false, true, 18, 105, 10},
                  {26, false, false, 17, 106, 10},
                  {10, false, false, 2, 129, 13}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.innerHeight);
-        TValueItem item = WorkedExample();
-        item.Options = TValueOptions{voMinMax};
-        item.Average = 100;
-        item.Value = 7;
-        const int width = 140, height = c.innerHeight + 18;  // A is 3 * (h div 2) less high than the client
-        TValueCell* cell = Paint(width, height, item);
-        const int h = DigitHeight(cell);
-        ASSERT_EQ(h, 13);
-        const TRect A = Inner(width, height, h);
-        ASSERT_EQ(A.Height(), c.innerHeight);
+    // Also in the VCL's default font, MS Sans Serif 8, whose line is 13
+    // pixels high as the worked example takes it.
+    for (const bool standard : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.innerHeight);
+            SCOPED_TRACE(standard ? "MS Sans Serif 8" : "DejaVu Sans");
+            TValueItem item = WorkedExample();
+            item.Options = TValueOptions{voMinMax};
+            item.Average = 100;
+            item.Value = 7;
+            const int width = 140, height = c.innerHeight + 18;  // A is 3 * (h div 2) less high than the client
+            TValueCell* cell = MakeCell(width, height, item);
+            if (standard) {
+                cell->Font().SetName("MS Sans Serif");
+                cell->Font().SetSize(8);
+            }
+            cell->Paint();
+            const int h = DigitHeight(cell);
+            ASSERT_EQ(h, 13);
+            const TRect A = Inner(width, height, h);
+            ASSERT_EQ(A.Height(), c.innerHeight);
 
-        // What A must show: the labels that have room, in the cell's font,
-        // the maximum's right edge lining up the others, then the value.
-        TBitmap expected;
-        expected.SetWidth(width);
-        expected.SetHeight(height);
-        TCanvas& e = expected.Canvas();
-        e.Brush().SetColor(kCell);
-        e.FillRect(Rect(0, 0, width, height));
-        e.Brush().SetStyle(bsClear);
-        e.Font().Assign(cell->Font());
-        const TSize max = e.TextExtent("200");
-        e.TextRect(A, 4, A.Top + 2, "200");
-        if (c.average) e.TextRect(A, max.cx + 4 - e.TextWidth("100"), A.Top + (A.Height() - h) / 2, "100");
-        if (c.minimum) e.TextRect(A, max.cx + 4 - e.TextWidth("  0"), A.Bottom - 2 - h, "  0");
-        e.Font().Assign(ValueFont(cell->Font(), c.valueSize).font);
-        EXPECT_EQ(c.valueX + e.TextWidth("  7"), 132) << "4 pixels inside A";
-        e.TextRect(A, c.valueX, c.valueY, "  7");
-        int differing = 0;
-        for (int y = A.Top; y < A.Bottom; ++y)
-            for (int x = A.Left; x < A.Right; ++x) differing += At(cell, x, y) != e.Pixel(x, y);
-        EXPECT_EQ(differing, 0);
-    }
+            // What A must show: the labels that have room, in the cell's font,
+            // the maximum's right edge lining up the others, then the value.
+            TBitmap expected;
+            expected.SetWidth(width);
+            expected.SetHeight(height);
+            TCanvas& e = expected.Canvas();
+            e.Brush().SetColor(kCell);
+            e.FillRect(Rect(0, 0, width, height));
+            e.Brush().SetStyle(bsClear);
+            e.Font().Assign(cell->Font());
+            const TSize max = e.TextExtent("200");
+            e.TextRect(A, 4, A.Top + 2, "200");
+            if (c.average) e.TextRect(A, max.cx + 4 - e.TextWidth("100"), A.Top + (A.Height() - h) / 2, "100");
+            if (c.minimum) e.TextRect(A, max.cx + 4 - e.TextWidth("  0"), A.Bottom - 2 - h, "  0");
+            e.Font().Assign(ValueFont(cell->Font(), c.valueSize).font);
+            EXPECT_EQ(c.valueX + e.TextWidth("  7"), 132) << "4 pixels inside A";
+            e.TextRect(A, c.valueX, c.valueY, "  7");
+            int differing = 0;
+            for (int y = A.Top; y < A.Bottom; ++y)
+                for (int x = A.Left; x < A.Right; ++x) differing += At(cell, x, y) != e.Pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
 }
 
 TEST_F(CellPaint, ValueIsRightAlignedAndSizedByTheLargerOfValueAndMaximum) {

@@ -4,6 +4,8 @@
 #include <QFontInfo>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vcl/FontSubstitutes.h"
 #include "vcl/Graphics.h"
@@ -51,23 +53,49 @@ TEST(FontSubstitutes, ThePlatformDrawsEachNameInItsStandIn) {
     }
 }
 
-// "MS Sans Serif" 8 points measures as Arial does, as on the desktop the
-// forms were designed on.
-TEST(FontSubstitutes, TheFormFontMeasuresAsArial) {
-    TBitmap bitmap;
-    bitmap.SetWidth(10);
-    bitmap.SetHeight(10);
-    TCanvas& canvas = bitmap.Canvas();
-    canvas.Font().SetHeight(-11);
-    canvas.Font().SetName("Arial");
-    const TSize arial = canvas.TextExtent("Create data");
-    for (const char* name : {"MS Sans Serif", "Tahoma", "Segoe UI"}) {
-        SCOPED_TRACE(name);
+// "MS Sans Serif" 8 points has Arial's widths, as on the desktop the forms
+// were designed on, and its own line of 13 pixels (ascent 11, descent 2)
+// where its stand-in's is 12; its glyphs are drawn where the stand-in draws
+// them, inside that line. Tahoma and Segoe UI measure as Arial.
+TEST(FontSubstitutes, TheFormFontMeasuresAsItsOwnLineAndArialsWidths) {
+    auto drawn = [](const char* name) {
+        TBitmap bitmap;
+        bitmap.SetWidth(80);
+        bitmap.SetHeight(20);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Brush().SetColor(clWhite);
+        canvas.FillRect(Rect(0, 0, 80, 20));
+        canvas.Font().SetHeight(-11);
         canvas.Font().SetName(name);
-        const TSize size = canvas.TextExtent("Create data");
-        EXPECT_EQ(size.cx, arial.cx);
-        EXPECT_EQ(size.cy, arial.cy);
+        canvas.Font().SetColor(clBlack);
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextOut(2, 2, "Create data, gyp");
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 80; ++x) pixels.push_back(canvas.Pixel(x, y));
+        return std::make_pair(canvas.TextExtent("Create data"), pixels);
+    };
+    const auto arial = drawn("Arial");
+    EXPECT_EQ(arial.first.cy, 12);
+    struct Case {
+        const char* name;
+        int height;
+    } cases[] = {{"MS Sans Serif", 13}, {"ms sans serif", 13}, {"Tahoma", 12}, {"Segoe UI", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto font = drawn(c.name);
+        EXPECT_EQ(font.first.cx, arial.first.cx);
+        EXPECT_EQ(font.first.cy, c.height);
+        EXPECT_TRUE(font.second == arial.second) << "drawn elsewhere than its stand-in draws it";
     }
+    // At other sizes the stand-in's own line serves.
+    TBitmap bitmap;
+    bitmap.Canvas().Font().SetName("MS Sans Serif");
+    bitmap.Canvas().Font().SetHeight(-13);
+    TBitmap other;
+    other.Canvas().Font().SetName("Arial");
+    other.Canvas().Font().SetHeight(-13);
+    EXPECT_EQ(bitmap.Canvas().TextHeight("0"), other.Canvas().TextHeight("0"));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
     } cases[] = {
         {"Caption", "Caption", DT_SINGLELINE},    {"&File", "File", DT_SINGLELINE},
         {"A&&B", "A&B", DT_SINGLELINE},           {"A&&B", "A&&B", DT_SINGLELINE | DT_NOPREFIX},
-        {"Trailing&", "Trailing", DT_SINGLELINE}, {"Right", "Right", DT_SINGLELINE | DT_RIGHT | DT_VCENTER},
+        {"Trailing&", "Trailing", DT_SINGLELINE}, {"Right", "Right", DT_SINGLELINE | DT_RIGHT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +58,38 @@ TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
         EXPECT_EQ(height, e.cy);
         EXPECT_EQ(changes, 0);
         EXPECT_TRUE(page.Picture() == before);
+    }
+}
+
+// A single line measured in the middle or at the bottom of the rectangle
+// gives the offset from its top to the bottom of the text, and 1 where that
+// is 0, as Win32 does (Wine's user32 tests, "When offset to top is zero,
+// return 1"); the rectangle's bottom becomes the text's.
+TEST(DrawText, AMeasuredLineInTheMiddleOrAtTheBottomGivesItsOffsetFromTheTop) {
+    Page page;
+    const Integer h = page.Canvas().TextHeight("Text");
+    ASSERT_GT(h, 1);
+    struct Case {
+        const char* name;
+        TRect rect;
+        UINT flags;
+        Integer answer, bottom;
+    } cases[] = {
+        {"empty, at the bottom", Rect(0, 0, 0, 0), DT_BOTTOM, 1, 0},
+        {"empty at 100, at the bottom", Rect(0, 100, 0, 100), DT_BOTTOM, 1, 100},
+        {"a line high, in the middle", Rect(0, h, 0, 0), DT_VCENTER, 1, h},
+        {"taller, at the bottom", Rect(0, 10, 50, 40), DT_BOTTOM, 30, 40},
+        {"at the top", Rect(0, 0, 0, 0), DT_TOP, h, h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRect r = c.rect;
+        EXPECT_EQ(DrawText(page.Canvas().Handle(), "Text", -1, &r, DT_SINGLELINE | DT_CALCRECT | c.flags), c.answer);
+        EXPECT_EQ(r.Top, c.rect.Top);
+        EXPECT_EQ(r.Bottom, c.bottom);
+        // Drawn rather than measured, the same answer.
+        TRect drawn = c.rect;
+        EXPECT_EQ(DrawText(page.Canvas().Handle(), "Text", -1, &drawn, DT_SINGLELINE | c.flags), c.answer);
     }
 }
 
