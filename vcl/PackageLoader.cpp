@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "vcl/LoadedPackage.h"
 
@@ -108,12 +110,43 @@ TPackage* FindLoaded(const String& name) {
     return nullptr;
 }
 
+// Whether the program itself was linked with the package, under its plain
+// name or a versioned one (libCorvanePkg.so.1, as installed libraries are
+// named where the development files are not).
 bool LinkedIntoProcess(const String& name) {
-    const String soname = "lib" + name + ".so";
-    void* h = ::dlopen(soname.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (!h) return false;
-    ::dlclose(h);
-    return true;
+    bool linked = false;
+    const auto visit = [](struct dl_phdr_info* info, size_t, void* data) -> int {
+        auto& [wanted, found] = *static_cast<std::pair<const String*, bool*>*>(data);
+        if (info->dlpi_name && *info->dlpi_name && SameText(PackageNameOf(info->dlpi_name), *wanted)) {
+            *found = true;
+            return 1;
+        }
+        return 0;
+    };
+    std::pair<const String*, bool*> data{&name, &linked};
+    ::dl_iterate_phdr(visit, &data);
+    return linked;
+}
+
+// The file of a required package in a folder: lib<name>.so, or where only
+// the run-time files are installed, the versioned lib<name>.so.<version>
+// (the one with the shortest version, the name the linker records).
+String RequiredPackageFile(const String& folder, const String& name) {
+    const String plain = folder + "lib" + name + ".so";
+    if (FileExists(plain)) return plain;
+    String best;
+    std::error_code error;
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const String file = entry.path().filename().string();
+        const String stem = "lib" + name + ".so.";
+        if (file.size() <= stem.size() || file.compare(0, stem.size(), stem) != 0) continue;
+        const String version = file.substr(stem.size());
+        if (version.find_first_not_of("0123456789.") != String::npos) continue;
+        if (!entry.is_regular_file(error) && !entry.is_symlink(error)) continue;
+        if (best.empty() || file.size() < ExtractFileName(best).size()) best = folder + file;
+    }
+    return best;
 }
 
 String DlError() {
@@ -189,8 +222,8 @@ TPackage* LoadPackage(const String& fileName) {
                 pkg->Required.push_back(loaded);
                 continue;
             }
-            const String candidate = ExtractFilePath(path) + "lib" + required + ".so";
-            if (FileExists(candidate)) {
+            const String candidate = RequiredPackageFile(ExtractFilePath(path), required);
+            if (!candidate.empty()) {
                 pkg->Required.push_back(LoadPackage(candidate));
                 continue;
             }

@@ -234,7 +234,8 @@ class TPackage;
 
 // Loads a package: reads its package information from the file, refuses it
 // (EPackageError, nothing of it run) when a required package is neither
-// loaded nor found as lib<name>.so next to it, loads those it finds first,
+// loaded nor found as lib<name>.so (or, where only the run-time files are
+// installed, lib<name>.so.<version>) next to it, loads those it finds first,
 // then maps it and runs its Initialize. Loading a loaded package again
 // counts one more use of it.
 TPackage* LoadPackage(const String& fileName);

@@ -1,6 +1,8 @@
 // The package loader: requirements, unit initialization and finalization
 // order, registration on the palette and what unloading takes back.
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -76,6 +78,20 @@ TEST_F(Loader, RequiredPackagesAreLoadedFirstAndReleasedLast) {
     vcl::UnloadPackage(top);
     EXPECT_EQ(events, (Events{"init OrderA", "init OrderB", "init OrderC", "init TopUnit", "final TopUnit",
                               "final OrderC", "final OrderB", "final OrderA"}));
+}
+
+// Where only the run-time files are installed, packages are there under
+// their versioned names alone (libCorvanePkg.so.1): a package finds the
+// packages it requires under those too.
+TEST_F(Loader, RequiredPackagesAreFoundUnderTheirVersionedNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string top = dir.path().toStdString() + "/libTestTopPkg.so.1";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(TestPackage("TestTopPkg")), QString::fromStdString(top)));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(TestPackage("TestOrderPkg")), dir.path() + "/libTestOrderPkg.so.1"));
+    vcl::TPackage* loaded = vcl::LoadPackage(top);
+    EXPECT_EQ(vcl::LoadedPackageNames(), (std::vector<String>{"vcl40", "TestOrderPkg", "TestTopPkg"}));
+    vcl::UnloadPackage(loaded);
 }
 
 TEST_F(Loader, MissingRequiredPackageIsRefusedBeforeAnythingRuns) {
