@@ -82,7 +82,10 @@ void TCorvane::ChildrenAligned() {
 
 void TCorvane::GetRowCell() {
     CheckMainThread("TCorvane::GetRowCell");
-    FCursorPos = Mouse.CursorPos();
+    // Where the pointer was when the click or the menu request that runs
+    // the test happened: the pointer may have moved since, and a program
+    // may send the event itself.
+    FCursorPos = Mouse.MessagePos();
     FRowIndex = -1;
     FCellIndex = -1;
     for (Integer i = 0; i < RowCount(); ++i) {

@@ -49,21 +49,30 @@ void TCorvane::Options(TObject* /*Sender*/) {
     dialog->UpdateAppearance(Font(), Color(), clWhite);
     dialog->FItem = dialog->FData->GetItem(ID);
     const TPaletteColors opened = PaletteColorsOf(*dialog->FData);
+    // While the dialog is modal the program may free the area (and with it
+    // the dialog, which then closes), the data component, or both.
+    const TComponentRef<TCorvane> self(this);
+    const TComponentRef<TfrmValueOptions> open(dialog);
+    const TComponentRef<TValueData> data(dialog->FData);
     const TModalResult result = dialog->ShowModal();
-    TValueData* data = dialog->FData;
-    if (result == mrOk) {
+    const bool accepted = result == mrOk && self && open && data;
+    if (accepted) {
         // Only what the dialog edits goes back: samples that arrived while
         // it was open stay in the item.
-        TValueItem item = data->GetItem(ID);
+        TValueItem item = data.Get()->GetItem(ID);
         item.Minimum = dialog->FItem.Minimum;
         item.Maximum = dialog->FItem.Maximum;
         item.Step = dialog->FItem.Step;
         item.Options = dialog->FItem.Options;
-        data->SetItem(ID, item);
-    } else {
-        RestorePalette(*data, opened);
+        data.Get()->SetItem(ID, item);
+    } else if (data) {
+        RestorePalette(*data.Get(), opened);
     }
-    delete dialog;
+    if (open) delete dialog;
+    if (!self) {
+        if (data) data.Get()->UpdateAreas();
+        return;
+    }
     Update();
     if (FData) FData->UpdateAreas();
 }
@@ -92,6 +101,7 @@ void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
     // Not through the Data property: the preview is not one of the data
     // component's areas and does not repaint with its samples.
     preview->FData = FData;
+    if (FData) FData->FreeNotification(this);
     delete preview->PopupMenu();
     // Enter in an edit presses OK while the edit still has the focus, so
     // its exit handler has not read it yet: OK reads it first.
@@ -118,6 +128,15 @@ void TfrmValueOptions::FormShow(TObject* /*Sender*/) {
     cbxHistoryClick(this);
     cldColor->CustomColors().Clear();
     cldColor->CustomColors().Add(Format("ColorA=%x", {ColorToRGB(clBtnFace)}));
+}
+
+void TfrmValueOptions::Notification(TComponent* component, TOperation operation) {
+    TForm::Notification(component, operation);
+    if (operation != opRemove || !component || component != FData) return;
+    FData = nullptr;
+    if (pnlPreview && pnlPreview->ControlCount() > 0)
+        if (auto* preview = dynamic_cast<TCorvane*>(pnlPreview->Controls(0))) preview->FData = nullptr;
+    SetModalResult(mrCancel);
 }
 
 void TfrmValueOptions::UpdateAppearance(const TFont& font, TColor color, TColor /*unused*/) {

@@ -242,7 +242,9 @@ public:
     void Update() override;
 
     // The row and cell under the mouse pointer, by position from 0; -1 for
-    // none. Results in RowIndex and CellIndex.
+    // none. Results in RowIndex and CellIndex. In the handler of a click, a
+    // double click or a context menu asked for with the mouse, the pointer
+    // is where that event happened (Mouse.MessagePos).
     void GetRowCell();
     // Chooses the row and cell the commands act on (Delete row, Add cell,
     // Change cell, Delete cell, Options), leaving RowIndex and CellIndex as
@@ -551,6 +553,11 @@ public:
     // working copy of the edited item.
     TValueData* FData = nullptr;
     TValueItem FItem;
+
+protected:
+    // A data component freed while the dialog is open closes the dialog
+    // (as Cancel) and is not touched again.
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     // Reads the edit that has the focus, as leaving it would.
