@@ -135,6 +135,10 @@ public:
 
     const String& IniSection() const { return FIniSection; }
     void SetIniSection(const String& section) { FIniSection = section; }
+    // The settings file of this component; empty (the default) for the
+    // program's, SettingsFileName.
+    const String& SettingsFile() const { return FSettingsFile; }
+    void SetSettingsFile(const String& fileName) { FSettingsFile = fileName; }
 
     // The palette every cell is drawn with, in the settings file's slot order.
     TColor FBarLeftColor = 0x00FFFF;
@@ -169,6 +173,7 @@ private:
     void RunQueuedCalls();
 
     String FIniSection = "ValueData";
+    String FSettingsFile;
     std::vector<TValueItem> FItems;
     std::vector<TCorvane*> FAreas;
     // Shared with the feeding threads: only these three, under the lock.
@@ -237,6 +242,10 @@ public:
     void SetData(TValueData* Value);
     const String& IniSection() const { return FIniSection; }
     void SetIniSection(const String& section) { FIniSection = section; }
+    // The settings file of this area; empty (the default) for the
+    // program's, SettingsFileName.
+    const String& SettingsFile() const { return FSettingsFile; }
+    void SetSettingsFile(const String& fileName) { FSettingsFile = fileName; }
 
     // Paints every cell of every row at once.
     void Update() override;
@@ -353,6 +362,7 @@ private:
     void UpdateWhenLaidOut() { FUpdatePending = true; }
 
     String FIniSection = "Corvane";
+    String FSettingsFile;
     TValueData* FData = nullptr;
     TPoint FCursorPos;
     Integer FRowIndex = 0;
