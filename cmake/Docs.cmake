@@ -33,6 +33,7 @@ if(DOXYGEN_FOUND)
   doxygen_add_docs(docs
     ${PROJECT_SOURCE_DIR}/docs/API.md
     ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h
+    ${PROJECT_SOURCE_DIR}/qt/CorvaneData.h
     ${PROJECT_SOURCE_DIR}/components/untCorvane.h
     ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h
     ${VCL_HEADERS}

@@ -29,7 +29,7 @@ install(TARGETS vcl40 untCorvane CorvanePkg CorvaneWidgets vclpkg EXPORT Corvane
 # keep those paths under include/corvane.
 install(FILES ${VCL_HEADERS} DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/vcl)
 install(FILES ${PROJECT_SOURCE_DIR}/components/untCorvane.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/components)
-install(FILES ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/qt)
+install(FILES ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h ${PROJECT_SOURCE_DIR}/qt/CorvaneData.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/qt)
 install(FILES ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR})
 
 install(EXPORT CorvaneTargets NAMESPACE Corvane:: DESTINATION ${CORVANE_INSTALL_CMAKEDIR})

@@ -35,6 +35,16 @@ void TCorvane::DoubleClick(TObject* Sender) {
     CheckMainThread("TCorvane::DoubleClick");
     if (FPreview) return;
     GetRowCell();
+    if (auto* cell = dynamic_cast<TValueCell*>(Sender); cell && OnCellDblClick) {
+        Integer row = -1;
+        Integer index = -1;
+        if (CellPosition(cell, row, index)) {
+            // The host's handler may free the area.
+            const TComponentRef<TCorvane> self(this);
+            OnCellDblClick(this, row, index, cell->ID());
+            if (!self) return;
+        }
+    }
     Options(Sender);
 }
 
@@ -75,6 +85,7 @@ void TCorvane::Options(TObject* /*Sender*/) {
     }
     Update();
     if (FData) FData->UpdateAreas();
+    if (accepted && OnOptionsAccept) OnOptionsAccept(this, ID);
 }
 
 bool TCorvane::PreviewItem(TValueItem& item) const {
@@ -103,6 +114,15 @@ void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
     preview->FData = FData;
     if (FData) FData->FreeNotification(this);
     delete preview->PopupMenu();
+    // The form's own texts in the program's language; what the user types
+    // into the edits is not a text of the form.
+    SetCaption(TranslateText("TfrmValueOptions", Caption()));
+    for (Integer i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (!control || dynamic_cast<TEdit*>(control)) continue;
+        control->SetCaption(TranslateText("TfrmValueOptions", control->Caption()));
+        control->SetHint(TranslateText("TfrmValueOptions", control->Hint()));
+    }
     // Enter in an edit presses OK while the edit still has the focus, so
     // its exit handler has not read it yet: OK reads it first.
     btbOk->OnClick = TNotifyEvent(this, &TfrmValueOptions::btbOkClick);

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -302,6 +303,21 @@ public:
     void SaveItems();
     void RestoreItems();
 
+    // What a host hears of the user. A cell clicked or double-clicked: its
+    // row, its position in the row and its item ID (-1 for an empty cell);
+    // the double click is told before the options dialog opens. The layout
+    // changed by a command (AddRow, DeleteRow, AddCell, ChangeCell,
+    // DeleteCell) that changed something, from the menu or from the host;
+    // the rows AddCellAt and RestoreItems add are not told. An item's
+    // options accepted with OK in the options dialog, after every area has
+    // repainted.
+    using TCellEvent = std::function<void(TObject* Sender, Integer Row, Integer Cell, Integer ID)>;
+    using TItemEvent = std::function<void(TObject* Sender, Integer ID)>;
+    TCellEvent OnCellClick;
+    TCellEvent OnCellDblClick;
+    TNotifyEvent OnLayoutChange;
+    TItemEvent OnOptionsAccept;
+
 protected:
     // Lays the rows out in equal shares of the outer height; the last row
     // takes what is left.
@@ -320,6 +336,11 @@ protected:
 
 private:
     void CreatePopupMenu();
+    void LayoutChanged(TObject* Sender);
+    void CellClick(TObject* Sender);
+    // The row and the position in it of a cell of this area; false when
+    // the cell is not one of them.
+    bool CellPosition(const TValueCell* cell, Integer& row, Integer& index) const;
     // A cell as the settings file stores it: like AddCellAt, and without a
     // data component too, keeping the stored ID, so that saving the area
     // again writes back the layout it was given.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
+
 namespace untCorvane {
 class TCorvane;
 class TValueData;
@@ -15,6 +17,7 @@ class TComponent;
 }  // namespace vcl
 
 class CorvaneWidgetPlugin;
+class CorvaneData;
 
 /// A Corvane area as a Qt widget, for Qt Widgets programs and Qt Designer.
 ///
@@ -42,12 +45,16 @@ class CorvaneWidgetPlugin;
 class CorvaneWidget : public QWidget {
     Q_OBJECT
     /// The area's section of the settings file.
-    Q_PROPERTY(QString iniSection READ iniSection WRITE setIniSection)
-    Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner)
-    Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter)
-    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
-    Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle)
-    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
+    Q_PROPERTY(QString iniSection READ iniSection WRITE setIniSection NOTIFY iniSectionChanged)
+    /// The file the area's layout is saved in; empty for the program's (the
+    /// executable's path with ".ini" where that can be written, else
+    /// $XDG_CONFIG_HOME/\<program\>/\<program\>.ini).
+    Q_PROPERTY(QString settingsFile READ settingsFile WRITE setSettingsFile NOTIFY settingsFileChanged)
+    Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner NOTIFY bevelInnerChanged)
+    Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter NOTIFY bevelOuterChanged)
+    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
+    Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
+    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
 
 public:
     /// The area's bevels, named as the VCL names them.
@@ -69,6 +76,29 @@ public:
     void setData(untCorvane::TValueData* data);
     /// The data component the area is bound to; nullptr once it is freed.
     untCorvane::TValueData* data() const;
+    /// Appends a cell showing the item `id` to row `row` (counted from 0),
+    /// adding rows up to it; an ID the data does not know gives an empty
+    /// cell. Nothing without data or for a negative row
+    /// (area()->AddCellAt).
+    void addCell(int row, int id);
+    /// Binds the area to a CorvaneData, or unbinds it (nullptr).
+    void setData(CorvaneData* data);
+    /// Unbinds the area.
+    void setData(std::nullptr_t) { setData(static_cast<untCorvane::TValueData*>(nullptr)); }
+
+    QString settingsFile() const;
+    void setSettingsFile(const QString& fileName);
+    /// Adds the cells of the area's saved layout (area()->RestoreItems).
+    /// False, with the reason in errorString() and in *error, when a value
+    /// does not read; the cells before it stay.
+    bool restoreLayout(QString* error = nullptr);
+    /// Saves the area's layout (area()->SaveItems). False, with the reason
+    /// (naming the file) in errorString() and in *error, when the file
+    /// cannot be written.
+    bool saveLayout(QString* error = nullptr);
+    /// Why the last restoreLayout or saveLayout failed; empty after one that
+    /// succeeded.
+    QString errorString() const;
 
     QString iniSection() const;
     void setIniSection(const QString& section);
@@ -89,7 +119,34 @@ public:
     /// As sizeHint, with 48 x 32 pixels a cell.
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    /// A cell was clicked: its row, its position in the row (both from 0)
+    /// and the ID of the item it shows (-1 for an empty cell).
+    void cellClicked(int row, int cell, int id);
+    /// A cell was double-clicked, before the options dialog opens.
+    void cellDoubleClicked(int row, int cell, int id);
+    /// The user changed the layout: a row or a cell added, changed or
+    /// deleted through the context menu (or the same commands of area()).
+    void layoutChanged();
+    /// The options of the item with this ID were accepted with OK in the
+    /// options dialog.
+    void optionsAccepted(int id);
+    void iniSectionChanged(const QString& section);
+    void settingsFileChanged(const QString& fileName);
+    void bevelInnerChanged(CorvaneWidget::BevelCut bevel);
+    void bevelOuterChanged(CorvaneWidget::BevelCut bevel);
+    void bevelWidthChanged(int width);
+    void borderStyleChanged(CorvaneWidget::BorderStyle style);
+    void borderWidthChanged(int width);
+
+protected:
+    /// The area's font follows the widget's.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FollowFont();
+    bool Finish(bool ok, const QString& reason, QString* error);
+
     // Qt Designer's plugin makes widgets whose area is in design state: no
     // caption of its own and no context menu, as in the VCL designer.
     CorvaneWidget(QWidget* parent, bool designing);
@@ -100,4 +157,5 @@ private:
     // Owns the area in design state; nullptr otherwise.
     vcl::TComponent* FDesignRoot = nullptr;
     QPointer<untCorvane::TCorvane> FArea;
+    QString FError;
 };

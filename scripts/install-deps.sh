@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev
+  # lupdate and lrelease for the Qt face's translations.
+  qt6-l10n-tools
   doxygen dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core

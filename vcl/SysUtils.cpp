@@ -878,6 +878,17 @@ void PrepareSettingsFile(const String& fileName) {
                                          std::filesystem::perm_options::add, error);
 }
 
+namespace {
+TTextTranslator textTranslator = nullptr;
+}  // namespace
+
+void SetTextTranslator(TTextTranslator translator) { textTranslator = translator; }
+
+String TranslateText(const char* Context, const String& Text) {
+    if (!textTranslator || Text.empty()) return Text;
+    return textTranslator(Context, Text);
+}
+
 // Every call steps the generator, also one with an empty range, so that the
 // sequence depends only on how often it was called.
 Integer Random(Integer range) {

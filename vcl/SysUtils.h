@@ -154,6 +154,15 @@ void PrepareSettingsFile(const String& fileName);
 String DefaultSettingsFileName(const String& executable, const char* xdgConfigHome, const char* home,
                                bool (*writable)(const String& path));
 
+// The texts a component shows the user (menu entries, captions, hints)
+// pass through the program's translator, looked up by a context (the
+// component's class name, "TCorvane") and the English text as the key. A
+// program without a translator shows the English texts as they are; a Qt
+// program's face installs one that asks Qt's translations.
+using TTextTranslator = String (*)(const char* Context, const String& Text);
+void SetTextTranslator(TTextTranslator translator);
+String TranslateText(const char* Context, const String& Text);
+
 // The run-time library's generator: uniform in 0 .. range - 1, never seeded
 // unless Randomize is called, so every run sees the same sequence.
 Integer Random(Integer range);

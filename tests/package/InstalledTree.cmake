@@ -71,7 +71,8 @@ get_filename_component(config_dir "${config_files}" DIRECTORY)
 get_filename_component(libdir "${config_dir}/../.." ABSOLUTE BASE_DIR "${prefix}")
 foreach(file
     include/corvane/vcl/Classes.h include/corvane/vcl/Packages.h include/corvane/components/untCorvane.h
-    include/corvane/qt/CorvaneWidget.h include/corvane/CorvaneVersion.h
+    include/corvane/qt/CorvaneWidget.h include/corvane/qt/CorvaneData.h include/corvane/CorvaneVersion.h
+    share/corvane/translations/corvane_de.qm
     share/doc/corvane/LICENSE share/doc/corvane/README.md share/doc/corvane/CHANGELOG.md
     bin/vclpkg ${config_dir}/CorvaneConfigVersion.cmake ${config_dir}/CorvaneTargets.cmake
     ${config_dir}/VclResources.cmake ${config_dir}/EmbedResource.cmake)
@@ -113,6 +114,8 @@ foreach(program dialog_static dialog_package)
   run("${program}" ${headless} "${build}/${program}")
   expect_output("${program}" "options dialog: Options\n")
 endforeach()
+run("outside_qtface" ${headless} "${build}/outside_qtface")
+expect_output("outside_qtface" "clicked: 1\nsaved: yes\nrefused: with its name\n")
 run("outside_widgets" ${headless} "${build}/outside_widgets")
 expect_output("outside_widgets"
   "Corvane 1.0.0\nthe area follows the window\nthe cell paints: yes\noptions dialog: Options\n")
