@@ -13,9 +13,22 @@ vcl::String TranslateWithQt(const char* context, const vcl::String& text) {
     return QCoreApplication::translate(context, text.c_str()).toStdString();
 }
 
+// The hook points into this library: it is taken back when the library
+// goes (a plugin unloaded), so the components never call into freed code.
+struct TTranslatorHook {
+    bool installed = false;
+    ~TTranslatorHook() {
+        if (installed) vcl::SetTextTranslator(nullptr);
+    }
+};
+TTranslatorHook translatorHook;
+
 }  // namespace
 
-void CorvaneData::useQtTranslations() { vcl::SetTextTranslator(&TranslateWithQt); }
+void CorvaneData::useQtTranslations() {
+    vcl::SetTextTranslator(&TranslateWithQt);
+    translatorHook.installed = true;
+}
 
 CorvaneData::CorvaneData(QObject* parent) : QObject(parent), FData(new untCorvane::TValueData(nullptr)) {
     useQtTranslations();

@@ -36,7 +36,10 @@ CorvaneWidget::CorvaneWidget(QWidget* parent, bool designing) : QWidget(parent) 
     };
     FArea->OnLayoutChange = vcl::TNotifyEvent([this](vcl::TObject*) { Q_EMIT layoutChanged(); });
     FArea->OnOptionsAccept = [this](vcl::TObject*, int id) { Q_EMIT optionsAccepted(id); };
-    FollowFont();
+    // Until the host gives the widget a font (its own or a parent's), the
+    // area keeps the components' own, for which the options dialog is laid
+    // out. A parent's font reached the widget before it could hear of it.
+    if (font().resolveMask() != 0) FollowFont();
 }
 
 void CorvaneWidget::changeEvent(QEvent* event) {

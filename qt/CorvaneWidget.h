@@ -140,7 +140,9 @@ Q_SIGNALS:
     void borderWidthChanged(int width);
 
 protected:
-    /// The area's font follows the widget's.
+    /// The area's font follows the widget's once the host sets one (on the
+    /// widget or a parent); until then the area keeps the components' own
+    /// font.
     void changeEvent(QEvent* event) override;
 
 private:

@@ -264,8 +264,12 @@ TEST(QtFaceTranslations, TheMenuAndTheDialogSpeakTheLanguageOfTheInstalledTransl
     EXPECT_EQ(english.area()->Caption(), "Right click to add a row");
 }
 
-TEST(QtFaceFont, TheAreasFontFollowsTheWidgets) {
+TEST(QtFaceFont, TheAreasFontFollowsTheWidgetsOnceTheHostSetsOne) {
     CorvaneWidget view;
+    // The components' own font until then, for which the dialog is laid out.
+    vcl::TFont components;
+    EXPECT_EQ(view.area()->Font().Name(), components.Name());
+    EXPECT_EQ(view.area()->Font().Height(), components.Height());
     QFont font("Liberation Serif");
     font.setPointSize(15);
     font.setBold(true);
@@ -278,6 +282,14 @@ TEST(QtFaceFont, TheAreasFontFollowsTheWidgets) {
     view.setFont(font);
     EXPECT_EQ(view.area()->Font().Height(), -30);
     EXPECT_FALSE(view.area()->Font().Style().Contains(vcl::fsBold));
+    // A parent's font reaches the widget, and so the area.
+    QWidget parent;
+    QFont parentFont("Liberation Mono");
+    parentFont.setPointSize(11);
+    parent.setFont(parentFont);
+    auto* child = new CorvaneWidget(&parent);
+    EXPECT_EQ(child->area()->Font().Name(), "Liberation Mono");
+    EXPECT_EQ(child->area()->Font().Size(), 11);
 }
 
 }  // namespace
