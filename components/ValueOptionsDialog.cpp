@@ -218,7 +218,12 @@ void TfrmValueOptions::edtStepExit(TObject*) { BoundExited(edtStep, &TValueItem:
 void TfrmValueOptions::ColorClicked(TColor TValueData::*color) {
     if (FData) {
         cldColor->SetColor(FData->*color);
-        if (cldColor->Execute()) FData->*color = cldColor->Color();
+        // The colour dialog runs a loop of its own, in which the program may
+        // free this dialog (with its area) or the data component.
+        const TComponentRef<TfrmValueOptions> self(this);
+        const bool chosen = cldColor->Execute();
+        if (!self) return;
+        if (chosen && FData) FData->*color = cldColor->Color();
     }
     Preview();
 }

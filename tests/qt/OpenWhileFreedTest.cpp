@@ -102,14 +102,37 @@ TEST_F(HostWindow, FreedWhileItsOptionsDialogIsOpenTheDialogClosesAndNothingIsTo
     EXPECT_EQ(data->GetItem(1).Value, 12.0);
 }
 
+TEST_F(HostWindow, FreedWhileTheColourDialogOfItsOptionsIsOpenEverythingCloses) {
+    QPointer<CorvaneWidget> guard(view);
+    bool colourDialogOpen = false;
+    QTimer::singleShot(0, &timers, [&] {
+        TfrmValueOptions* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        QTimer::singleShot(0, &timers, [&] {
+            colourDialogOpen =
+                QApplication::activeModalWidget() && QApplication::activeModalWidget()->inherits("QColorDialog");
+            delete view;
+        });
+        // The colour button: the colour dialog's own loop runs in here.
+        dialog->btnBarLeftClick(dialog);
+    });
+    view->area()->SelectCell(0, 0);
+    view->area()->Options(nullptr);
+    EXPECT_TRUE(colourDialogOpen);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    data->SetData(1, 3.0);
+}
+
 TEST_F(HostWindow, TheDataFreedWhileTheOptionsDialogIsOpenClosesTheDialog) {
     bool stillOpen = false;
     QTimer::singleShot(0, &timers, [&] {
         ASSERT_NE(OpenDialog(), nullptr);
         data.reset();
         // The dialog closes by itself; it is closed here only when it did
-        // not, so that the test ends either way.
-        QTimer::singleShot(0, &timers, [&] {
+        // not, so that the test ends either way. The widget is the timer's
+        // context: it does not outlive the window.
+        QTimer::singleShot(0, view, [&] {
             if (TfrmValueOptions* dialog = OpenDialog()) {
                 stillOpen = true;
                 dialog->SetModalResult(mrCancel);
