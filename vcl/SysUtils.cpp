@@ -832,7 +832,8 @@ bool IsDefaultInConfigFolder(const String& fileName, const String& executable) {
 String DefaultSettingsFileName(const String& executable, const char* xdgConfigHome, const char* home,
                                bool (*writable)(const String& path)) {
     const String beside = ChangeFileExt(executable, ".ini");
-    if (writable(beside)) return beside;
+    // Without a program name there is no folder to name after it.
+    if (writable(beside) || ProgramName(executable).empty()) return beside;
     String config;
     if (xdgConfigHome && xdgConfigHome[0] == '/')
         config = xdgConfigHome;

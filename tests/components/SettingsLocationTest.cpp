@@ -34,28 +34,27 @@ TEST_P(DefaultLocation, FollowsWhereTheFileCanBeWritten) {
     EXPECT_EQ(DefaultSettingsFileName(c.executable, c.xdgConfigHome, c.home, WritableUnderOpt), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsLocation, DefaultLocation,
-                         ::testing::Values(LocationCase{"BesideAWritableProgram", "/opt/app/bin/Monitor", "/cfg",
-                                                        "/home/u", "/opt/app/bin/Monitor.ini"},
-                                           LocationCase{"ItsExtensionReplaced", "/opt/app/Monitor.bin", nullptr,
-                                                        "/home/u", "/opt/app/Monitor.ini"},
-                                           LocationCase{"InXdgConfigHome", "/usr/bin/corvane-sysmon", "/cfg", "/home/u",
-                                                        "/cfg/corvane-sysmon/corvane-sysmon.ini"},
-                                           LocationCase{"InXdgConfigHomeWithATrailingSlash", "/usr/bin/Monitor",
-                                                        "/cfg/", "/home/u", "/cfg/Monitor/Monitor.ini"},
-                                           LocationCase{"InHomeConfigWithoutXdgConfigHome", "/usr/bin/Monitor", nullptr,
-                                                        "/home/u", "/home/u/.config/Monitor/Monitor.ini"},
-                                           LocationCase{"InHomeConfigWhenXdgConfigHomeIsRelative", "/usr/bin/Monitor",
-                                                        "cfg", "/home/u", "/home/u/.config/Monitor/Monitor.ini"},
-                                           LocationCase{"InHomeConfigWhenXdgConfigHomeIsEmpty", "/usr/bin/Monitor", "",
-                                                        "/home/u", "/home/u/.config/Monitor/Monitor.ini"},
-                                           LocationCase{"TheProgramNameWithoutItsExtension", "/usr/bin/Monitor.bin",
-                                                        "/cfg", nullptr, "/cfg/Monitor/Monitor.ini"},
-                                           LocationCase{"BesideTheProgramWhenThereIsNoConfigurationFolder",
-                                                        "/usr/bin/Monitor", nullptr, nullptr, "/usr/bin/Monitor.ini"}),
-                         [](const ::testing::TestParamInfo<LocationCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SettingsLocation, DefaultLocation,
+    ::testing::Values(
+        LocationCase{"BesideAWritableProgram", "/opt/app/bin/Monitor", "/cfg", "/home/u", "/opt/app/bin/Monitor.ini"},
+        LocationCase{"ItsExtensionReplaced", "/opt/app/Monitor.bin", nullptr, "/home/u", "/opt/app/Monitor.ini"},
+        LocationCase{"InXdgConfigHome", "/usr/bin/corvane-sysmon", "/cfg", "/home/u",
+                     "/cfg/corvane-sysmon/corvane-sysmon.ini"},
+        LocationCase{"InXdgConfigHomeWithATrailingSlash", "/usr/bin/Monitor", "/cfg/", "/home/u",
+                     "/cfg/Monitor/Monitor.ini"},
+        LocationCase{"InHomeConfigWithoutXdgConfigHome", "/usr/bin/Monitor", nullptr, "/home/u",
+                     "/home/u/.config/Monitor/Monitor.ini"},
+        LocationCase{"InHomeConfigWhenXdgConfigHomeIsRelative", "/usr/bin/Monitor", "cfg", "/home/u",
+                     "/home/u/.config/Monitor/Monitor.ini"},
+        LocationCase{"InHomeConfigWhenXdgConfigHomeIsEmpty", "/usr/bin/Monitor", "", "/home/u",
+                     "/home/u/.config/Monitor/Monitor.ini"},
+        LocationCase{"TheProgramNameWithoutItsExtension", "/usr/bin/Monitor.bin", "/cfg", nullptr,
+                     "/cfg/Monitor/Monitor.ini"},
+        LocationCase{"BesideTheProgramWhenThereIsNoConfigurationFolder", "/usr/bin/Monitor", nullptr, nullptr,
+                     "/usr/bin/Monitor.ini"},
+        LocationCase{"BesideTheProgramWhenItHasNoName", "", "/cfg", "/home/u", ".ini"}),
+    [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
 // The real executable and environment: a private configuration folder, the
 // file beside the test executable, and the program's own choice.
