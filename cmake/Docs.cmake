@@ -105,8 +105,9 @@ QCH_FILE = ${corvane_test_qch}
     set_tests_properties(docs.ApiReferenceWithoutWarnings PROPERTIES FIXTURES_SETUP corvane_api_reference)
     # Every public member of the Qt face has its comment: the same
     # reference of qt/ alone, where an undocumented member is a warning.
+    string(REPLACE ";" " " corvane_qt_headers_listed "${CORVANE_QT_HEADERS}")
     file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.qtface "@INCLUDE = ${PROJECT_BINARY_DIR}/Doxyfile.docs
-INPUT = ${CORVANE_QT_HEADERS}
+INPUT = ${corvane_qt_headers_listed}
 EXTRACT_ALL = NO
 WARN_IF_UNDOCUMENTED = YES
 WARN_NO_PARAMDOC = NO

@@ -2,6 +2,7 @@
 #include "components/untCorvane.h"
 #include "vcl/MainThread.h"
 #include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
 
 namespace untCorvane {
 
@@ -29,9 +30,15 @@ TMenuItem* NewEntry(TComponent* owner, const String& caption, const String& hint
     return item;
 }
 
+// An entry of the menu's own, its texts in the program's language.
+TMenuItem* OwnEntry(TComponent* owner, const char* caption, const char* hint, Integer tag, TNotifyEvent onClick) {
+    return NewEntry(owner, TranslateText("TCorvane", caption), TranslateText("TCorvane", hint), tag,
+                    std::move(onClick));
+}
+
 // The "Empty" entry and the separator every cell submenu starts with.
 void AddSubmenuHead(TMenuItem* parent, TNotifyEvent onClick) {
-    parent->Add(NewEntry(parent, "Empty", "Empty cell", EmptyCellTag, std::move(onClick)));
+    parent->Add(OwnEntry(parent, "Empty", "Empty cell", EmptyCellTag, std::move(onClick)));
     parent->Add(NewEntry(parent, "-", "", SeparatorTag, nullptr));
 }
 
@@ -42,18 +49,18 @@ void TCorvane::CreatePopupMenu() {
     SetPopupMenu(menu);
     menu->OnPopup = TNotifyEvent(this, &TCorvane::PopupMenuPopup);
     TMenuItem* items = menu->Items();
-    items->Add(NewEntry(menu, "&Add row", "Add a row to this area", 0, TNotifyEvent(this, &TCorvane::AddRow)));
-    items->Add(NewEntry(menu, "&Delete row", "Delete this row", 0, TNotifyEvent(this, &TCorvane::DeleteRow)));
+    items->Add(OwnEntry(menu, "&Add row", "Add a row to this area", 0, TNotifyEvent(this, &TCorvane::AddRow)));
+    items->Add(OwnEntry(menu, "&Delete row", "Delete this row", 0, TNotifyEvent(this, &TCorvane::DeleteRow)));
     items->Add(NewEntry(menu, "-", "", 0, nullptr));
-    TMenuItem* addCell = NewEntry(menu, "Add &cell", "Add a cell to this row", 0, nullptr);
+    TMenuItem* addCell = OwnEntry(menu, "Add &cell", "Add a cell to this row", 0, nullptr);
     items->Add(addCell);
     AddSubmenuHead(addCell, TNotifyEvent(this, &TCorvane::AddCell));
-    TMenuItem* changeCell = NewEntry(menu, "C&hange cell", "Change the contents of this cell", 0, nullptr);
+    TMenuItem* changeCell = OwnEntry(menu, "C&hange cell", "Change the contents of this cell", 0, nullptr);
     items->Add(changeCell);
     AddSubmenuHead(changeCell, TNotifyEvent(this, &TCorvane::ChangeCell));
-    items->Add(NewEntry(menu, "D&elete cell", "Delete this cell", 0, TNotifyEvent(this, &TCorvane::DeleteCell)));
+    items->Add(OwnEntry(menu, "D&elete cell", "Delete this cell", 0, TNotifyEvent(this, &TCorvane::DeleteCell)));
     items->Add(NewEntry(menu, "-", "", 0, nullptr));
-    items->Add(NewEntry(menu, "&Options", "Set item options", 0, TNotifyEvent(this, &TCorvane::Options)));
+    items->Add(OwnEntry(menu, "&Options", "Set item options", 0, TNotifyEvent(this, &TCorvane::Options)));
 }
 
 void TCorvane::PopupMenuPopup(TObject* /*Sender*/) {
@@ -96,6 +103,7 @@ void TCorvane::AddCell(TObject* Sender) {
     const Integer ID = entry ? entry->Tag() : -1;
     Rows(FRowIndex)->AddCell(FData->ValidID(ID) ? ID : -1);
     Update();
+    LayoutChanged(Sender);
 }
 
 void TCorvane::ChangeCell(TObject* Sender) {
@@ -105,8 +113,11 @@ void TCorvane::ChangeCell(TObject* Sender) {
     if (FCellIndex >= row->CellCount()) return;
     auto* entry = dynamic_cast<TMenuItem*>(Sender);
     const Integer ID = entry ? entry->Tag() : -1;
-    row->Cells(FCellIndex)->SetID(FData->ValidID(ID) ? ID : -1);
+    TValueCell* cell = row->Cells(FCellIndex);
+    const Integer before = cell->ID();
+    cell->SetID(FData->ValidID(ID) ? ID : -1);
     Update();
+    if (cell->ID() != before) LayoutChanged(Sender);
 }
 
 }  // namespace untCorvane

@@ -4,6 +4,7 @@
 #include "components/untCorvane.h"
 #include "vcl/MainThread.h"
 #include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
 #include "vcl/Windows.h"
 
 namespace untCorvane {
@@ -23,7 +24,7 @@ TCorvane::TCorvane(TComponent* owner) : TCustomPanel(owner) {
     SetParentShowHint(true);
     OnDblClick = TNotifyEvent(this, &TCorvane::DoubleClick);
     if (!ComponentState().Contains(csDesigning)) {
-        SetCaption("Right click to add a row");
+        SetCaption(TranslateText("TCorvane", "Right click to add a row"));
         CreatePopupMenu();
     }
 }
@@ -114,7 +115,10 @@ void TCorvane::ChildrenAligned() {
 
 void TCorvane::GetRowCell() {
     CheckMainThread("TCorvane::GetRowCell");
-    FCursorPos = Mouse.CursorPos();
+    // Where the pointer was when the click or the menu request that runs
+    // the test happened: the pointer may have moved since, and a program
+    // may send the event itself.
+    FCursorPos = Mouse.MessagePos();
     FRowIndex = -1;
     FCellIndex = -1;
     for (Integer i = 0; i < RowCount(); ++i) {
@@ -137,30 +141,66 @@ void TCorvane::GetRowCell() {
     }
 }
 
-void TCorvane::AddRow(TObject* /*Sender*/) {
+void TCorvane::AddRow(TObject* Sender) {
     CheckMainThread("TCorvane::AddRow");
-    TLayoutBatch batch(this);
-    auto* row = new TValueRow(this);
-    row->FArea = this;
-    RowsChanged();
+    {
+        TLayoutBatch batch(this);
+        auto* row = new TValueRow(this);
+        row->FArea = this;
+        RowsChanged();
+    }
+    LayoutChanged(Sender);
 }
 
-void TCorvane::DeleteRow(TObject* /*Sender*/) {
+void TCorvane::DeleteRow(TObject* Sender) {
     CheckMainThread("TCorvane::DeleteRow");
     if (FRowIndex < 0 || FRowIndex >= RowCount()) return;
-    TLayoutBatch batch(this);
-    delete Rows(FRowIndex);
-    RowsChanged();
+    {
+        TLayoutBatch batch(this);
+        delete Rows(FRowIndex);
+        RowsChanged();
+    }
+    LayoutChanged(Sender);
 }
 
-void TCorvane::DeleteCell(TObject* /*Sender*/) {
+void TCorvane::DeleteCell(TObject* Sender) {
     CheckMainThread("TCorvane::DeleteCell");
     if (FRowIndex < 0 || FCellIndex < 0 || FRowIndex >= RowCount()) return;
     TValueRow* row = Rows(FRowIndex);
     if (FCellIndex >= row->CellCount()) return;
-    TLayoutBatch batch(this);
-    row->CellsChanged();
-    delete row->Cells(FCellIndex);
+    {
+        TLayoutBatch batch(this);
+        row->CellsChanged();
+        delete row->Cells(FCellIndex);
+    }
+    LayoutChanged(Sender);
+}
+
+void TCorvane::LayoutChanged(TObject* Sender) {
+    // The rows AddCellAt and RestoreItems add on their way are the host's
+    // doing, not a command's.
+    if (Sender != this && OnLayoutChange) OnLayoutChange(this);
+}
+
+void TCorvane::CellClick(TObject* Sender) {
+    auto* cell = dynamic_cast<TValueCell*>(Sender);
+    Integer row = -1;
+    Integer index = -1;
+    if (!cell || !OnCellClick || !CellPosition(cell, row, index)) return;
+    OnCellClick(this, row, index, cell->ID());
+}
+
+bool TCorvane::CellPosition(const TValueCell* cell, Integer& row, Integer& index) const {
+    for (Integer r = 0; r < RowCount(); ++r) {
+        TValueRow* candidate = Rows(r);
+        for (Integer c = 0; c < candidate->CellCount(); ++c)
+            if (candidate->Cells(c) == cell) {
+                row = r;
+                index = c;
+                return true;
+            }
+    }
+    return false;
 }
 
 void TCorvane::AddCellAt(Integer RowIndex, Integer ID) {
@@ -211,7 +251,7 @@ TValueRow::TValueRow(TComponent* owner) : TPanel(owner, dynamic_cast<TWinControl
     SetParent(dynamic_cast<TWinControl*>(owner));
     SetParentColor(true);
     FArea = dynamic_cast<TCorvane*>(owner);
-    SetCaption("Right click to add a cell");
+    SetCaption(TranslateText("TCorvane", "Right click to add a cell"));
 }
 
 TValueCell* TValueRow::Cells(Integer index) const { return static_cast<TValueCell*>(Controls(index)); }
@@ -221,7 +261,10 @@ void TValueRow::AddCell(Integer ID) {
     CellsChanged();
     auto* cell = new TValueCell(this);
     cell->FArea = FArea;
-    if (FArea) cell->OnDblClick = TNotifyEvent(FArea, &TCorvane::DoubleClick);
+    if (FArea) {
+        cell->OnDblClick = TNotifyEvent(FArea, &TCorvane::DoubleClick);
+        cell->OnClick = TNotifyEvent(FArea, &TCorvane::CellClick);
+    }
     // A new cell already holds ID 0, so SetID alone would skip item 0 and
     // leave that cell without its item's hint.
     cell->BindItem(ID);

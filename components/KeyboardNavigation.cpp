@@ -106,12 +106,16 @@ void TCorvane::DoContextPopup(TPoint MousePos, bool& Handled) {
     SelectCell(FFocusRow, FFocusCell);
     TWinControl* at = FocusControl();
     const TPoint screen = at->ClientToScreen(Point(at->ClientWidth() / 2, at->ClientHeight() / 2));
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FPopupFromKeyboard};
+    // The program may free the area while its menu is open.
+    const TComponentRef<TCorvane> self(this);
     FPopupFromKeyboard = true;
-    PopupMenuAt(menu, screen);
+    try {
+        PopupMenuAt(menu, screen);
+    } catch (...) {
+        if (self) FPopupFromKeyboard = false;
+        throw;
+    }
+    if (self) FPopupFromKeyboard = false;
     Handled = true;
 }
 

@@ -12,9 +12,19 @@ namespace untCorvane {
 
 namespace {
 
-// The program's executable with its extension replaced by ".ini" (or
-// ".ini" appended), worked out afresh by every operation.
-String SettingsFileName() { return ChangeFileExt(ExecutablePath(), ".ini"); }
+// The component's own settings file, or the program's (SettingsFileName:
+// the executable's path with ".ini" where that can be written), worked out
+// afresh by every operation.
+String FileOf(const String& own) { return own.empty() ? SettingsFileName() : own; }
+
+// A save writes the file, made ready for it; a restore reads it, or the
+// settings the program was installed with while it has saved none.
+String FileToWrite(const String& own) {
+    const String file = FileOf(own);
+    PrepareSettingsFile(file);
+    return file;
+}
+String FileToRead(const String& own) { return SettingsFileToRead(FileOf(own)); }
 
 // Position of the first occurrence of c in s from index `from` on, counted
 // from 1 at `from`; 0 when there is none. The readers below follow the
@@ -59,7 +69,7 @@ String SettingLocation(const String& file, const String& section, const String& 
 
 void TValueData::SaveColors() {
     CheckMainThread("TValueData::SaveColors");
-    TIniFile ini(SettingsFileName());
+    TIniFile ini(FileToWrite(FSettingsFile));
     // "%d %d %d %d %d %d %d" of the seven colours in slot order.
     String colors;
     for (TColor TValueData::*slot : PaletteSlots) colors += (colors.empty() ? "" : " ") + Format("%d", {this->*slot});
@@ -69,7 +79,7 @@ void TValueData::SaveColors() {
 
 void TValueData::RestoreColors() {
     CheckMainThread("TValueData::RestoreColors");
-    TIniFile ini(SettingsFileName());
+    TIniFile ini(FileToRead(FSettingsFile));
     String value = ini.ReadString(FIniSection, "Colors", "") + " ";
     try {
         for (TColor TValueData::*slot : PaletteSlots) {
@@ -86,7 +96,7 @@ void TValueData::RestoreColors() {
 
 void TValueData::SaveOptions() {
     CheckMainThread("TValueData::SaveOptions");
-    TIniFile ini(SettingsFileName());
+    TIniFile ini(FileToWrite(FSettingsFile));
     for (Integer index = 1; index <= CountItems(); ++index) {
         const TValueItem item = GetItem(IndexToID(index));
         const String& fmt = item.DisplayFormat;
@@ -104,7 +114,7 @@ void TValueData::SaveOptions() {
 
 void TValueData::RestoreOptions() {
     CheckMainThread("TValueData::RestoreOptions");
-    const String file = SettingsFileName();
+    const String file = FileToRead(FSettingsFile);
     TIniFile ini(file);
     for (Integer index = 1; index <= CountItems(); ++index) {
         const Integer ID = IndexToID(index);
@@ -144,14 +154,14 @@ void TCorvane::SaveItems() {
         // cell ("%s %d.%d") would copy it once per cell.
         for (Integer c = 0; c < row->CellCount(); ++c) text += Format(" %d.%d", {r, row->Cells(c)->ID()});
     }
-    TIniFile ini(SettingsFileName());
+    TIniFile ini(FileToWrite(FSettingsFile));
     ini.WriteString(FIniSection, "Items", Trim(text));
     ini.UpdateFile();
 }
 
 void TCorvane::RestoreItems() {
     CheckMainThread("TCorvane::RestoreItems");
-    const String file = SettingsFileName();
+    const String file = FileToRead(FSettingsFile);
     String value;
     {
         TIniFile ini(file);

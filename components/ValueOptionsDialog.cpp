@@ -35,6 +35,16 @@ void TCorvane::DoubleClick(TObject* Sender) {
     CheckMainThread("TCorvane::DoubleClick");
     if (FPreview) return;
     GetRowCell();
+    if (auto* cell = dynamic_cast<TValueCell*>(Sender); cell && OnCellDblClick) {
+        Integer row = -1;
+        Integer index = -1;
+        if (CellPosition(cell, row, index)) {
+            // The host's handler may free the area.
+            const TComponentRef<TCorvane> self(this);
+            OnCellDblClick(this, row, index, cell->ID());
+            if (!self) return;
+        }
+    }
     Options(Sender);
 }
 
@@ -49,23 +59,33 @@ void TCorvane::Options(TObject* /*Sender*/) {
     dialog->UpdateAppearance(Font(), Color(), clWhite);
     dialog->FItem = dialog->FData->GetItem(ID);
     const TPaletteColors opened = PaletteColorsOf(*dialog->FData);
+    // While the dialog is modal the program may free the area (and with it
+    // the dialog, which then closes), the data component, or both.
+    const TComponentRef<TCorvane> self(this);
+    const TComponentRef<TfrmValueOptions> open(dialog);
+    const TComponentRef<TValueData> data(dialog->FData);
     const TModalResult result = dialog->ShowModal();
-    TValueData* data = dialog->FData;
-    if (result == mrOk) {
+    const bool accepted = result == mrOk && self && open && data;
+    if (accepted) {
         // Only what the dialog edits goes back: samples that arrived while
         // it was open stay in the item.
-        TValueItem item = data->GetItem(ID);
+        TValueItem item = data.Get()->GetItem(ID);
         item.Minimum = dialog->FItem.Minimum;
         item.Maximum = dialog->FItem.Maximum;
         item.Step = dialog->FItem.Step;
         item.Options = dialog->FItem.Options;
-        data->SetItem(ID, item);
-    } else {
-        RestorePalette(*data, opened);
+        data.Get()->SetItem(ID, item);
+    } else if (data) {
+        RestorePalette(*data.Get(), opened);
     }
-    delete dialog;
+    if (open) delete dialog;
+    if (!self) {
+        if (data) data.Get()->UpdateAreas();
+        return;
+    }
     Update();
     if (FData) FData->UpdateAreas();
+    if (accepted && OnOptionsAccept) OnOptionsAccept(this, ID);
 }
 
 bool TCorvane::PreviewItem(TValueItem& item) const {
@@ -92,7 +112,17 @@ void TfrmValueOptions::FormCreate(TObject* /*Sender*/) {
     // Not through the Data property: the preview is not one of the data
     // component's areas and does not repaint with its samples.
     preview->FData = FData;
+    if (FData) FData->FreeNotification(this);
     delete preview->PopupMenu();
+    // The form's own texts in the program's language; what the user types
+    // into the edits is not a text of the form.
+    SetCaption(TranslateText("TfrmValueOptions", Caption()));
+    for (Integer i = 0; i < ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(Components(i));
+        if (!control || dynamic_cast<TEdit*>(control)) continue;
+        control->SetCaption(TranslateText("TfrmValueOptions", control->Caption()));
+        control->SetHint(TranslateText("TfrmValueOptions", control->Hint()));
+    }
     // Enter in an edit presses OK while the edit still has the focus, so
     // its exit handler has not read it yet: OK reads it first.
     btbOk->OnClick = TNotifyEvent(this, &TfrmValueOptions::btbOkClick);
@@ -118,6 +148,15 @@ void TfrmValueOptions::FormShow(TObject* /*Sender*/) {
     cbxHistoryClick(this);
     cldColor->CustomColors().Clear();
     cldColor->CustomColors().Add(Format("ColorA=%x", {ColorToRGB(clBtnFace)}));
+}
+
+void TfrmValueOptions::Notification(TComponent* component, TOperation operation) {
+    TForm::Notification(component, operation);
+    if (operation != opRemove || !component || component != FData) return;
+    FData = nullptr;
+    if (pnlPreview && pnlPreview->ControlCount() > 0)
+        if (auto* preview = dynamic_cast<TCorvane*>(pnlPreview->Controls(0))) preview->FData = nullptr;
+    SetModalResult(mrCancel);
 }
 
 void TfrmValueOptions::UpdateAppearance(const TFont& font, TColor color, TColor /*unused*/) {
@@ -179,7 +218,12 @@ void TfrmValueOptions::edtStepExit(TObject*) { BoundExited(edtStep, &TValueItem:
 void TfrmValueOptions::ColorClicked(TColor TValueData::*color) {
     if (FData) {
         cldColor->SetColor(FData->*color);
-        if (cldColor->Execute()) FData->*color = cldColor->Color();
+        // The colour dialog runs a loop of its own, in which the program may
+        // free this dialog (with its area) or the data component.
+        const TComponentRef<TfrmValueOptions> self(this);
+        const bool chosen = cldColor->Execute();
+        if (!self) return;
+        if (chosen && FData) FData->*color = cldColor->Color();
     }
     Preview();
 }

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -143,6 +144,10 @@ public:
 
     const String& IniSection() const { return FIniSection; }
     void SetIniSection(const String& section) { FIniSection = section; }
+    // The settings file of this component; empty (the default) for the
+    // program's, SettingsFileName.
+    const String& SettingsFile() const { return FSettingsFile; }
+    void SetSettingsFile(const String& fileName) { FSettingsFile = fileName; }
 
     // The palette every cell is drawn with, in the settings file's slot order.
     TColor FBarLeftColor = 0x00FFFF;
@@ -181,6 +186,7 @@ private:
     void RunQueuedCalls();
 
     String FIniSection = "ValueData";
+    String FSettingsFile;
     std::vector<TValueItem> FItems;
     std::vector<TCorvane*> FAreas;
     // Shared with the feeding threads: only these, under the lock.
@@ -256,6 +262,10 @@ public:
     void SetData(TValueData* Value);
     const String& IniSection() const { return FIniSection; }
     void SetIniSection(const String& section) { FIniSection = section; }
+    // The settings file of this area; empty (the default) for the
+    // program's, SettingsFileName.
+    const String& SettingsFile() const { return FSettingsFile; }
+    void SetSettingsFile(const String& fileName) { FSettingsFile = fileName; }
 
     // Paints every cell of every row whose picture changed, and puts them
     // on the screen, before it returns.
@@ -266,7 +276,9 @@ public:
     void UpdateAtNextFrame();
 
     // The row and cell under the mouse pointer, by position from 0; -1 for
-    // none. Results in RowIndex and CellIndex.
+    // none. Results in RowIndex and CellIndex. In the handler of a click, a
+    // double click or a context menu asked for with the mouse, the pointer
+    // is where that event happened (Mouse.MessagePos).
     void GetRowCell();
     // Chooses the row and cell the commands act on (Delete row, Add cell,
     // Change cell, Delete cell, Options), leaving RowIndex and CellIndex as
@@ -315,6 +327,21 @@ public:
     void SaveItems();
     void RestoreItems();
 
+    // What a host hears of the user. A cell clicked or double-clicked: its
+    // row, its position in the row and its item ID (-1 for an empty cell);
+    // the double click is told before the options dialog opens. The layout
+    // changed by a command (AddRow, DeleteRow, AddCell, ChangeCell,
+    // DeleteCell) that changed something, from the menu or from the host;
+    // the rows AddCellAt and RestoreItems add are not told. An item's
+    // options accepted with OK in the options dialog, after every area has
+    // repainted.
+    using TCellEvent = std::function<void(TObject* Sender, Integer Row, Integer Cell, Integer ID)>;
+    using TItemEvent = std::function<void(TObject* Sender, Integer ID)>;
+    TCellEvent OnCellClick;
+    TCellEvent OnCellDblClick;
+    TNotifyEvent OnLayoutChange;
+    TItemEvent OnOptionsAccept;
+
 protected:
     // Lays the rows out in equal shares of the outer height; the last row
     // takes what is left.
@@ -333,6 +360,11 @@ protected:
 
 private:
     void CreatePopupMenu();
+    void LayoutChanged(TObject* Sender);
+    void CellClick(TObject* Sender);
+    // The row and the position in it of a cell of this area; false when
+    // the cell is not one of them.
+    bool CellPosition(const TValueCell* cell, Integer& row, Integer& index) const;
     // A cell as the settings file stores it: like AddCellAt, and without a
     // data component too, keeping the stored ID, so that saving the area
     // again writes back the layout it was given.
@@ -375,6 +407,7 @@ private:
     void UpdateWhenLaidOut() { FUpdatePending = true; }
 
     String FIniSection = "Corvane";
+    String FSettingsFile;
     TValueData* FData = nullptr;
     TPoint FCursorPos;
     Integer FRowIndex = 0;
@@ -592,6 +625,11 @@ public:
     // working copy of the edited item.
     TValueData* FData = nullptr;
     TValueItem FItem;
+
+protected:
+    // A data component freed while the dialog is open closes the dialog
+    // (as Cancel) and is not touched again.
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     // Reads the edit that has the focus, as leaving it would.

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev
+  # lupdate and lrelease for the Qt face's translations.
+  qt6-l10n-tools
   doxygen dpkg-dev
   # The Debian packages' checks: lintian, the desktop entry and AppStream
   # metadata of the programs; qhelpgenerator for the API reference in

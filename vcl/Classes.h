@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <cstring>
@@ -236,6 +237,21 @@ private:
     String FName;
     Integer FTag = 0;
     TComponentState FComponentState;
+};
+
+// A reference to a component that reads nullptr once the component is
+// freed. Code that runs a nested message loop (a modal form, a pop-up menu)
+// holds one across it: meanwhile the program may free anything, the
+// component that started the loop included.
+template <typename T>
+class TComponentRef {
+public:
+    explicit TComponentRef(T* component) : FComponent(component) {}
+    T* Get() const { return static_cast<T*>(FComponent.data()); }
+    explicit operator bool() const { return !FComponent.isNull(); }
+
+private:
+    QPointer<QObject> FComponent;
 };
 
 // The registry of component classes the form reader and the designer

@@ -35,6 +35,51 @@ void TMouse::SetCursorPos(TPoint pos) { QCursor::setPos(pos.X, pos.Y); }
 
 namespace {
 
+// The position of the input event being delivered to a control, if any.
+// Events nest (a modal loop or a menu run from a handler): each delivery
+// keeps the outer one's and puts it back.
+const TPoint* messagePos = nullptr;
+
+class TMessagePosScope {
+public:
+    explicit TMessagePosScope(const QEvent* event) : FSaved(messagePos) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                const QPoint p = static_cast<const QMouseEvent*>(event)->globalPosition().toPoint();
+                FPos = Point(p.x(), p.y());
+                messagePos = &FPos;
+                break;
+            }
+            case QEvent::ContextMenu: {
+                // A menu asked for from the keyboard carries a place the
+                // platform chose, not the pointer's.
+                auto* e = static_cast<const QContextMenuEvent*>(event);
+                if (e->reason() != QContextMenuEvent::Mouse) break;
+                FPos = Point(e->globalPos().x(), e->globalPos().y());
+                messagePos = &FPos;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    ~TMessagePosScope() { messagePos = FSaved; }
+    TMessagePosScope(const TMessagePosScope&) = delete;
+    TMessagePosScope& operator=(const TMessagePosScope&) = delete;
+
+private:
+    const TPoint* FSaved;
+    TPoint FPos;
+};
+
+}  // namespace
+
+TPoint TMouse::MessagePos() const { return messagePos ? *messagePos : CursorPos(); }
+
+namespace {
+
 QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToPixel(color)); }
 
 // Which control stands on which widget, for the platform's calls that
@@ -623,6 +668,7 @@ bool TControl::DispatchWidgetEvent(QEvent* event, void (*deliver)(QWidget*, QEve
     // before it), since the signals it emits (clicked, valueChanged) run the
     // controls' events.
     TPlatformScope scope;
+    const TMessagePosScope position(event);
     bool consumed = false;
     PlatformCall([&] {
         // Shown, moved to another window or to another screen, the widget

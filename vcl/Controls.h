@@ -536,6 +536,13 @@ class TMouse {
 public:
     TPoint CursorPos() const;
     void SetCursorPos(TPoint pos);
+    // Where the pointer was, in screen coordinates, when the input event
+    // being handled happened (a press, a release, a double click, a context
+    // menu asked for with the mouse), as the platform's message position;
+    // CursorPos outside such an event. A hit test made in an event's
+    // handler uses it: the pointer may have moved since, and an event a
+    // program sends itself carries the place it means.
+    TPoint MessagePos() const;
 };
 extern TMouse Mouse;
 

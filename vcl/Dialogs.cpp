@@ -130,12 +130,18 @@ bool TColorDialog::Execute() {
     // Whatever runs while the dialog is open may free its parent window,
     // and the dialog with it.
     QPointer<QColorDialog> dialog = new QColorDialog(parent);
+    // ...and this component with its owner.
+    const TComponentRef<TColorDialog> self(this);
     // Qt's own chooser everywhere: it has the sixteen custom slots the
     // custom colours go to, which platform choosers may lack.
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setCurrentColor(ToQColor(FColor));
     OnShow(this);
-    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog && self;
+    if (!self) {
+        delete dialog.data();
+        return false;
+    }
     if (accepted) {
         FColor = FromQColor(dialog->selectedColor());
         for (int slot = 0; slot < kCustomColorCount; ++slot)

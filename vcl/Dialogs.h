@@ -94,6 +94,8 @@ public:
 
     // Opens on Color; on OK Color is the chosen colour ($00BBGGRR) and
     // CustomColors holds all sixteen custom colours. On Cancel both stay.
+    // Freed while it is open (with its owner), it closes and returns false
+    // without touching itself.
     bool Execute() override;
 
     TColor Color() const { return FColor; }

@@ -77,10 +77,17 @@ void Fill(QMenu* menu, TMenuItem* parent, QPointer<TMenuItem>* chosen) {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() { Destroying(); }
+TPopupMenu::~TPopupMenu() {
+    Destroying();
+    // A menu freed while it is open (its control went, from a timer or a
+    // handler of another window) closes; Popup then touches nothing of it.
+    if (FActiveMenu) FActiveMenu->close();
+}
 
 void TPopupMenu::Popup(Integer x, Integer y) {
+    const TComponentRef<TPopupMenu> self(this);
     OnPopup(this);
+    if (!self) return;
     QMenu menu;
     menu.setToolTipsVisible(true);
     // A guarded pointer: an entry freed while the menu is open (a timer may
@@ -93,6 +100,7 @@ void TPopupMenu::Popup(Integer x, Integer y) {
     QPointer<QWidget> active = QApplication::activeWindow();
     FActiveMenu = &menu;
     menu.exec(QPoint(x, y));
+    if (!self) return;
     FActiveMenu = nullptr;
     if (active && active->isVisible() && QApplication::activeWindow() != active) active->activateWindow();
     if (chosen) chosen->Click();

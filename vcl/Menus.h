@@ -64,7 +64,9 @@ public:
     TMenuItem* Items() const { return FItems.get(); }
 
     // Runs OnPopup, then shows the menu at the screen position and returns
-    // once it is closed (after the chosen entry's OnClick has run).
+    // once it is closed (after the chosen entry's OnClick has run). Freeing
+    // the menu while it is open closes it, and Popup returns without
+    // touching it or running an entry.
     virtual void Popup(Integer x, Integer y);
     // The Qt menu while one is open, for tests that drive it; else nullptr.
     QMenu* ActiveMenu() const { return FActiveMenu; }

@@ -124,6 +124,45 @@ bool FileExists(const String& fileName);
 // The full path of the running executable.
 String ExecutablePath();
 
+// The program's settings file, the ini file components keep their settings
+// in. By default it is the executable's path with the extension ".ini"
+// where that file can be written (portable installs keep their settings
+// beside the program); where it cannot (a program installed in /usr/bin),
+// it is <config>/<program>/<program>.ini, where <config> is
+// $XDG_CONFIG_HOME, or $HOME/.config when that is unset or not absolute,
+// and <program> the executable's name without its extension. A program may
+// name a file of its own with SetSettingsFileName (an empty name brings
+// the default back). Worked out afresh on every call.
+String SettingsFileName();
+void SetSettingsFileName(const String& fileName);
+
+// The file a restore reads when the settings are in `fileName`: that file
+// when it exists; else, for the default file in the configuration folder,
+// the file beside the executable when there is one (the settings a program
+// was installed with); else `fileName`, which reads as empty.
+String SettingsFileToRead(const String& fileName);
+
+// Makes `fileName` ready for a save: makes its folder (mode 700, as the
+// configuration folder is kept) and, when it does not exist yet and is the
+// default file in the configuration folder, starts it as a copy of the
+// file beside the executable, so that the sections a save does not write
+// are kept. Failures are left to the save, which names the file.
+void PrepareSettingsFile(const String& fileName);
+
+// How the default is chosen, for a given executable and environment; the
+// predicate says whether a path can be written.
+String DefaultSettingsFileName(const String& executable, const char* xdgConfigHome, const char* home,
+                               bool (*writable)(const String& path));
+
+// The texts a component shows the user (menu entries, captions, hints)
+// pass through the program's translator, looked up by a context (the
+// component's class name, "TCorvane") and the English text as the key. A
+// program without a translator shows the English texts as they are; a Qt
+// program's face installs one that asks Qt's translations.
+using TTextTranslator = String (*)(const char* Context, const String& Text);
+void SetTextTranslator(TTextTranslator translator);
+String TranslateText(const char* Context, const String& Text);
+
 // The run-time library's generator: uniform in 0 .. range - 1, never seeded
 // unless Randomize is called, so every run sees the same sequence.
 Integer Random(Integer range);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -56,8 +57,13 @@ int main(int argc, char** argv) {
     window.show();
     const int result = app.exec();  // until the window closes
 
-    values->area()->SaveItems();
-    data->SaveOptions();
-    data->SaveColors();
+    // A settings file that cannot be written raises EIniFileException, naming it.
+    try {
+        values->area()->SaveItems();
+        data->SaveOptions();
+        data->SaveColors();
+    } catch (const vcl::Exception& e) {
+        std::fprintf(stderr, "Settings not saved: %s\n", e.what());
+    }
     return result;
 }

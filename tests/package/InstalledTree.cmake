@@ -99,11 +99,12 @@ if(FROM STREQUAL "deb")
   endforeach()
 
   # Split as Debian splits a library: the run-time package holds the
-  # versioned libraries and its documentation alone; the others need it at
-  # exactly this version.
+  # versioned libraries, their translations and its documentation alone;
+  # the others need it at exactly this version.
   foreach(file IN LISTS files_libcorvane1)
     string(REGEX REPLACE " -> .*" "" file "${file}")
     if(NOT file MATCHES "^lib/[a-z0-9_]+-linux-gnu/lib[A-Za-z0-9]+\\.so\\.1(\\.0\\.0)?$"
+       AND NOT file MATCHES "^share/corvane/translations/corvane_[a-zA-Z_]+\\.qm$"
        AND NOT file MATCHES "^share/doc/libcorvane1/(copyright|changelog\\.gz)$"
        AND NOT file STREQUAL "share/lintian/overrides/libcorvane1")
       message(FATAL_ERROR "libcorvane1 holds ${file}, which is not a run-time library")
@@ -186,7 +187,8 @@ set(config_dir_abs "${prefix}/${config_dir}")
 get_filename_component(libdir "${config_dir}/../.." ABSOLUTE BASE_DIR "${prefix}")
 foreach(file
     include/corvane/vcl/Classes.h include/corvane/vcl/Packages.h include/corvane/components/untCorvane.h
-    include/corvane/qt/CorvaneWidget.h include/corvane/CorvaneVersion.h
+    include/corvane/qt/CorvaneWidget.h include/corvane/qt/CorvaneData.h include/corvane/CorvaneVersion.h
+    share/corvane/translations/corvane_de.qm
     share/doc/libcorvane-dev/README.md share/doc/libcorvane-dev/CHANGELOG.md share/doc/libcorvane1/copyright
     share/qt6/doc/corvane.qch bin/corvane-vclpkg bin/CorvaneSysmon
     share/applications/org.corvane.CorvaneSysmon.desktop
@@ -237,6 +239,8 @@ foreach(program dialog_static dialog_package)
   run("${program}" ${headless} "${build}/${program}")
   expect_output("${program}" "options dialog: Options\n")
 endforeach()
+run("outside_qtface" ${headless} "${build}/outside_qtface")
+expect_output("outside_qtface" "clicked: 1\nsaved: yes\nrefused: with its name\n")
 run("outside_widgets" ${headless} "${build}/outside_widgets")
 expect_output("outside_widgets"
   "Corvane 1.0.0\nthe area follows the window\nthe cell paints: yes\noptions dialog: Options\n")
