@@ -1118,8 +1118,9 @@ std::uint64_t TCustomControl::SurfaceVersion() {
 
 void TCustomControl::BringSurfaceUpToDate() {
     if (FPainting) return;
-    // A surface let go comes back only by Paint: its picture is not kept.
-    EnsureSurface(FState != TSurfaceState::Shown);
+    // Not filled: a new surface is stale, so Paint runs next and draws it
+    // (a Paint that drew nothing leaves the control's colour, below).
+    EnsureSurface(false);
     if (FState != TSurfaceState::Stale) return;
     struct PaintingScope {
         bool& Flag;
