@@ -367,6 +367,8 @@ private:
     // The context menu was opened from the keyboard: it acts on the
     // selected cell, not on the one under the pointer.
     bool FPopupFromKeyboard = false;
+    // The area is taking the focus: the platform tells it.
+    bool FEntering = false;
 
     friend class TValueRow;
     friend class TValueCell;
@@ -558,6 +560,8 @@ private:
     void OptionClicked(TCheckBox* box, TValueOption option);
     void BoundExited(TEdit* edit, double TValueItem::*bound);
     void ColorClicked(TColor TValueData::*color);
+    // What a screen reader hears for controls whose captions repeat.
+    void NameForReader();
 };
 
 // ---------------------------------------------------------------------------

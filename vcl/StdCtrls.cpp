@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShortcutEvent>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vcl/Accessibility.h"
 #include "vcl/Contrast.h"
 #include "vcl/Windows.h"
 
@@ -535,9 +537,29 @@ void TLabel::SetWordWrap(bool value) {
 
 void TLabel::SetFocusControl(TWinControl* control) {
     if (control == FFocusControl) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+    if (FFocusControl) {
+        FFocusControl->RemoveFreeNotification(this);
+        SetAccessibleName(FFocusControl, String());
+    }
     FFocusControl = control;
     if (control) control->FreeNotification(this);
+    NameFocusControl();
+}
+
+void TLabel::NameFocusControl() {
+    // The label names the control it leads to, for a screen reader too.
+    if (FFocusControl) SetAccessibleName(FFocusControl, ShownText());
+}
+
+String TLabel::ShownText() const {
+    if (!FShowAccelChar) return Caption();
+    return QString(ToQString(Caption())).remove(QRegularExpression("&(?!&)")).toStdString();
+}
+
+bool TLabel::GetAccessibleInfo(TAccessibleInfo& Info) {
+    Info.Role = arLabel;
+    Info.Name = ShownText();
+    return true;
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation) {
@@ -549,6 +571,7 @@ void TLabel::TextChanged() {
     TGraphicControl::TextChanged();
     UpdateAccessKey();
     AdjustBounds();
+    NameFocusControl();
 }
 
 void TLabel::FontChanged() {
