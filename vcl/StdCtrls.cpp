@@ -21,6 +21,7 @@
 
 #include "vcl/Accessibility.h"
 #include "vcl/Contrast.h"
+#include "vcl/FocusRing.h"
 #include "vcl/Windows.h"
 
 namespace vcl {
@@ -142,9 +143,17 @@ TWidgetControl::TWidgetControl(TComponent* owner, QWidget* widget) : TWinControl
 
 bool TWidgetControl::WidgetEvent(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Paint:
-            // The Qt widget draws itself.
-            return false;
+        case QEvent::Paint: {
+            // The Qt widget draws itself; a focused one gets the focus ring
+            // over its edge, between its own colour and its parent's.
+            QWidget* w = Widget();
+            if (!w->hasFocus()) return false;
+            static_cast<QObject*>(w)->event(event);
+            QPainter painter(w);
+            const TColor parent = Parent() ? Parent()->Color() : Color();
+            PaintFocusRing(painter, w->rect(), FocusRingColor({Color(), parent}));
+            return true;
+        }
         case QEvent::FocusIn:
             if (!FEntered) {
                 FEntered = true;
