@@ -276,17 +276,10 @@ String ColorName(Integer color) {
     if (color == clBtnFace) return "button face";
     String ident;
     if (color >= 0 && ColorToIdent(color, ident) && ident.size() > 2) {
-        // "clMoneyGreen" reads "money green".
-        String words;
-        for (size_t i = 2; i < ident.size(); ++i) {
-            const char c = ident[i];
-            if (c >= 'A' && c <= 'Z') {
-                if (i > 2) words += ' ';
-                words += static_cast<char>(c - 'A' + 'a');
-            } else {
-                words += c;
-            }
-        }
+        // "clYellow" reads "yellow".
+        String words = ident.substr(2);
+        for (char& c : words)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return words;
     }
     const TColor rgb = ColorToRGB(color);

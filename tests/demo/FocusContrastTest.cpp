@@ -96,7 +96,8 @@ protected:
         saved = QApplication::palette();
         if (GetParam()) QApplication::setPalette(DarkPalette());
         DemoForm::SetUp();
-        WriteSettings("[ValueData]\nOptions1=0 200 25 11111111\nOptions2=0.0 10.0 1.0 11111111\n[Area1]\nItems=0.1 0.2\n");
+        WriteSettings(
+            "[ValueData]\nOptions1=0 200 25 11111111\nOptions2=0.0 10.0 1.0 11111111\n[Area1]\nItems=0.1 0.2\n");
         Start();
         ClickButton(form->btnData);
         ClickButton(form->btn1);
@@ -132,9 +133,8 @@ QRgb ColourOf(vcl::TColor c) { return vcl::ColorToPixel(c) | 0xFF000000u; }
 
 TEST_P(FocusContrast, EveryControlOfTheMainFormShowsItsFocus) {
     const QRgb panel = ColourOf(form->Panel1->Color());
-    std::vector<vcl::TWinControl*> controls = {form->btnData, form->btn1,       form->btn2,
-                                               form->btnClear, form->btnRandom, form->ScrollBar1,
-                                               form->ScrollBar2};
+    std::vector<vcl::TWinControl*> controls = {form->btnData,   form->btn1,       form->btn2,      form->btnClear,
+                                               form->btnRandom, form->ScrollBar1, form->ScrollBar2};
     for (vcl::TWinControl* c : controls) {
         // The focus goes elsewhere first, so the picture before is unfocused.
         form->btnData->SetFocus();
@@ -162,10 +162,10 @@ TEST_P(FocusContrast, EveryControlOfTheOptionsDialogShowsItsFocusAtOnce) {
         ASSERT_NE(firstControl, nullptr);
         const QImage shownFocused = Grab(first);
         const QRgb box = ColourOf(dialog->gbxItem->Color());
-        std::vector<vcl::TWinControl*> controls = {
-            dialog->cbxBar,    dialog->cbxBarAvg,         dialog->cbxBarGrid,     dialog->cbxHistory,
-            dialog->edtMin,    dialog->btnBarLeft,        dialog->btnHistoryGrid, dialog->btbCancel,
-            dialog->btbOk,     dialog->cbxMinMax,         dialog->edtStep};
+        std::vector<vcl::TWinControl*> controls = {dialog->cbxBar,         dialog->cbxBarAvg, dialog->cbxBarGrid,
+                                                   dialog->cbxHistory,     dialog->edtMin,    dialog->btnBarLeft,
+                                                   dialog->btnHistoryGrid, dialog->btbCancel, dialog->btbOk,
+                                                   dialog->cbxMinMax,      dialog->edtStep};
         dialog->btnBarRight->SetFocus();
         DrainEvents();
         const QImage shownUnfocused = Grab(first);
