@@ -10,6 +10,7 @@ log, and what it says is checked. Exit status 0 when every check held.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -59,11 +60,14 @@ class Reader:
         self.app = wait_for("the program on the accessibility bus", app, 60)
 
     def _record(self, event):
+        # The object's path is known without asking the program, so an event
+        # for an object already gone still says which one it was.
+        path = event.source.path if event.source is not None else None
         try:
             source = event.source
-            self.events.append((event.type, source.getRoleName(), source.name, event.detail1, event.any_data))
+            self.events.append((event.type, source.getRoleName(), source.name, event.detail1, event.any_data, path))
         except Exception as error:  # an object gone before it is read
-            self.events.append((event.type, "gone", str(error), 0, None))
+            self.events.append((event.type, "gone", str(error), event.detail1, None, path))
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
@@ -129,9 +133,9 @@ def orca_said(log_path):
             marker = "SPEECH OUTPUT: '"
             at = line.find(marker)
             if at >= 0:
-                # The utterance, then its voice settings after "'{".
+                # The utterance, then its voice settings after "'{" or "' {".
                 rest = line[at + len(marker):].rstrip("\n")
-                said.append(rest.split("'{", 1)[0].rstrip("'"))
+                said.append(re.split(r"' ?\{", rest, maxsplit=1)[0])
     return said
 
 
@@ -266,18 +270,40 @@ def main():
             told = reader.focused()
             check(told == [("text", "First")], "after Esc the focus is told on the focus cell (%s)" % told)
 
+        # Delete cell from the keyboard's menu ("D&elete cell"): the focus
+        # moves to the cell that is left, never to the area or a cell that
+        # went, and the area tells its new size.
+        first_path = cells[0].path if cells else None
+        reader.events.clear()
+        desktop.run(["xdotool", "key", "Menu"])
+        reader.pump(1.0)
+        press(desktop, reader, "e", wait=1.0)
+        told = reader.focused()
+        # The platform takes the focus back from the cell that went (focused
+        # 0); nothing may give it to that cell or to the area.
+        wrong = [e[:4] for e in reader.events if (e[0] == "focus:" or e[3] == 1) and
+                 (e[5] == first_path or (area is not None and e[5] == area.path))]
+        check(told and told[-1] == ("text", "Second") and not wrong,
+              "after Delete cell the focus is told on the cell left (%s; wrong: %s)" % (told, wrong))
+        area = reader.find("panel")
+        check(area is not None and area.name == "Values, 1 row, 1 cell",
+              "the area tells its new size (%r)" % (area and area.name))
+
         if with_orca:
             reader.pump(1.0)
             said = orca_said(orca_log)
             print("Orca said:", said, flush=True)
-            joined = " | ".join(said)
-            check("Values, 1 row, 2 cells" in joined, "Orca names the area on entering it")
-            check("First read only text | 78" in joined or "First read only text. | 78" in joined
-                  or any(s.startswith("First") for s in said), "Orca says the first cell's name")
-            check("78." in said or "78" in said, "Orca says the first cell's digits as shown")
+
+            def follows(*utterances):
+                n = len(utterances)
+                return any(tuple(said[k:k + n]) == utterances for k in range(len(said) - n + 1))
+            check(follows("Values, 1 row, 2 cells panel.", "First read only text.", "78."),
+                  "entering the area Orca says its name, then the first cell's caption and digits")
+            check(follows("Second read only text.", "5.6."), "moving right Orca says the next cell as shown")
             check(not any("percent" in s for s in said), "Orca says no percentages")
             check(not any(s.startswith("panel") for s in said), "Orca never says a bare panel")
-            check("Options dialog" in joined or "Options" in joined, "Orca announces the options dialog")
+            check(follows("Options dialog."), "Orca announces the options dialog as a dialog")
+            check(follows("Bar check box checked."), "Orca says the dialog's first control")
         if app.poll() is not None:
             check(False, "the program ran to the end (exit %s): %s" % (app.returncode, desktop.program_log(copy)))
     print("%d failed" % len(failures))
