@@ -17,14 +17,30 @@ String DigitsOf(const TValueItem& item) {
     }
 }
 
+String Counted(Integer n, const char* one, const char* many) { return Format("%d %s", {n, n == 1 ? one : many}); }
+
 }  // namespace
 
 bool TCorvane::GetAccessibleInfo(TAccessibleInfo& Info) {
     Info.Role = arGrouping;
-    Info.Name = Hint();
-    // The caption shows only while there are no rows.
-    if (RowCount() == 0) Info.Description = Caption();
+    // The area is named by what it holds, so that a reader entering it
+    // hears its size before its first cell.
+    if (FPreview) {
+        Info.Name = "Preview";
+        return true;
+    }
+    const String name = Hint().empty() ? String("Values") : Hint();
+    if (RowCount() == 0) {
+        Info.Name = name + ", empty";
+        // The caption tells the mouse's way; the keyboard has its own.
+        Info.Description = "Empty: press the Menu key to add a row";
+    } else {
+        Integer cells = 0;
+        for (Integer i = 0; i < RowCount(); ++i) cells += Rows(i)->CellCount();
+        Info.Name = name + ", " + Counted(RowCount(), "row", "rows") + ", " + Counted(cells, "cell", "cells");
+    }
     Info.Focused = FFramed == this;
+    if (FFramed && FFramed != this) Info.FocusPart = FFramed;
     return true;
 }
 
@@ -34,15 +50,14 @@ bool TValueRow::GetAccessibleInfo(TAccessibleInfo& Info) {
     if (FArea)
         while (index < FArea->RowCount() && FArea->Rows(index) != this) ++index;
     Info.Name = Format("Row %d", {index + 1});
-    if (CellCount() == 0) Info.Description = Caption();
+    if (CellCount() == 0) Info.Description = "Empty: press the Menu key to add a cell";
     Info.Focused = FArea && FArea->FFramed == this;
     return true;
 }
 
 bool TValueCell::GetAccessibleInfo(TAccessibleInfo& Info) {
-    Info.Role = arProgressBar;
+    Info.Role = arValue;
     Info.Focused = FArea && FArea->FFramed == this;
-    Info.Description = Hint();
     // What the painter shows: nothing of an item for an empty cell or an
     // area without a data component, the dialog's working copy in preview.
     TValueItem item;
@@ -54,15 +69,14 @@ bool TValueCell::GetAccessibleInfo(TAccessibleInfo& Info) {
         }
     }
     if (item.ID < 0) {
+        // The hint of an item the cell no longer shows would mislead.
         Info.Name = "Empty";
         return true;
     }
-    Info.Name = item.Caption;
+    // The preview is one cell of the dialog, not a second live item.
+    Info.Name = FArea->FPreview ? String("Preview") : item.Caption;
+    Info.Description = Hint();
     Info.ValueText = DigitsOf(item);
-    Info.HasValue = true;
-    Info.Value = item.Value;
-    Info.Minimum = item.Minimum;
-    Info.Maximum = item.Maximum;
     return true;
 }
 

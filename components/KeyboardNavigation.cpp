@@ -56,7 +56,9 @@ void TCorvane::UpdateFocusFrame() {
     if (!FFramed) return;
     FFramed->SetFocusFrame(true);
     if (FFramed != this) FFramed->FreeNotification(this);
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, FFramed, OBJID_CLIENT, CHILDID_SELF);
+    // The platform tells the focus an area takes, on its focus cell, once
+    // the area has it; this tells the moves within the area.
+    if (!FEntering) NotifyWinEvent(EVENT_OBJECT_FOCUS, FFramed, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TCorvane::KeyDown(Word& Key, TShiftState Shift) {
@@ -121,6 +123,11 @@ void TCorvane::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 void TCorvane::DoEnter() {
     TCustomPanel::DoEnter();
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FEntering};
+    FEntering = true;
     UpdateFocusFrame();
 }
 

@@ -1,7 +1,9 @@
 // The item options dialog and the two commands of the area that open it.
 #include <array>
+#include <utility>
 
 #include "components/untCorvane.h"
+#include "vcl/Accessibility.h"
 #include "vcl/MainThread.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
@@ -148,6 +150,29 @@ void TfrmValueOptions::FormShow(TObject* /*Sender*/) {
     cbxHistoryClick(this);
     cldColor->CustomColors().Clear();
     cldColor->CustomColors().Add(Format("ColorA=%x", {ColorToRGB(clBtnFace)}));
+    NameForReader();
+}
+
+void TfrmValueOptions::NameForReader() {
+    // "Average" and "Grid" stand in both lines of options: each box is
+    // heard with the option its line belongs to.
+    SetAccessibleName(cbxBarAvg, "Bar: Average");
+    SetAccessibleName(cbxBarGrid, "Bar: Grid");
+    SetAccessibleName(cbxHistoryAvg, "History: Average");
+    SetAccessibleName(cbxHistoryGrid, "History: Grid");
+    SetAccessibleName(cbxHistoryLeft, "History: Left");
+    // A colour button shows its colour; a reader hears it.
+    if (!FData) return;
+    const std::pair<TButton*, TColor> buttons[] = {
+        {btnBarLeft, FData->FBarLeftColor},
+        {btnBarRight, FData->FBarRightColor},
+        {btnBarAvg, FData->FBarAvgColor},
+        {btnBarGrid, FData->FBarGridColor},
+        {btnHistoryGraph, FData->FHistoryGraphColor},
+        {btnHistoryAverage, FData->FHistoryAvgColor},
+        {btnHistoryGrid, FData->FHistoryGridColor},
+    };
+    for (const auto& [button, color] : buttons) SetAccessibleName(button, button->Caption() + ": " + ColorName(color));
 }
 
 void TfrmValueOptions::Notification(TComponent* component, TOperation operation) {
@@ -224,6 +249,7 @@ void TfrmValueOptions::ColorClicked(TColor TValueData::*color) {
         const bool chosen = cldColor->Execute();
         if (!self) return;
         if (chosen && FData) FData->*color = cldColor->Color();
+        NameForReader();
     }
     Preview();
 }

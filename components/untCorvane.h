@@ -432,6 +432,8 @@ private:
     std::chrono::steady_clock::time_point FLastUpdate{};
     std::unique_ptr<TTimer> FFrameTimer;
     void FrameDue(TObject* Sender);
+    // The area is taking the focus: the platform tells it.
+    bool FEntering = false;
 
     friend class TValueRow;
     friend class TValueCell;
@@ -637,6 +639,8 @@ private:
     void OptionClicked(TCheckBox* box, TValueOption option);
     void BoundExited(TEdit* edit, double TValueItem::*bound);
     void ColorClicked(TColor TValueData::*color);
+    // What a screen reader hears for controls whose captions repeat.
+    void NameForReader();
 };
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "demo/untDemo.h"
 
+#include "vcl/Accessibility.h"
 #include "vcl/SysUtils.h"
 
 namespace untDemo {
@@ -9,6 +10,10 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TComponent* owner) : TForm(owner) { InitInheritedComponent(); }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
+    // The scroll bars show no text of their own: a screen reader hears
+    // what each one feeds.
+    SetAccessibleName(ScrollBar1, "First item's value");
+    SetAccessibleName(ScrollBar2, "Second item's value, in tenths");
     ScrollBar1Change(this);
     ScrollBar2Change(this);
 }

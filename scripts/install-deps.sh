@@ -27,6 +27,9 @@ packages=(
   libtsan2
   # The accessibility tests switch the platform's accessibility on.
   qt6-base-private-dev
+  # The desktop accessibility tests: a session bus, the accessibility bus
+  # and registry, a reader's client library, and the screen reader Orca.
+  dbus-daemon at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 orca
 )
 
 missing=()

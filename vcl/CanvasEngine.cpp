@@ -148,15 +148,27 @@ void TCanvasEngine::ScaledLine(const raster::Surface& s, TPoint from, TPoint to,
     auto fillBox = [&](std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
         raster::FillRect(s, ToDevice(Rect64(left, top, right, bottom), FRatio), pixel);
     };
+    // Across the line the pen keeps one device width wherever it lies,
+    // round(w * ratio) from the device edge of its logical edge: mapped
+    // edge by edge, a one-pixel line at 1.25 or 1.5 would be one device
+    // pixel wide here and two there, and grids would look uneven.
+    const std::int64_t across =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(double(w) * FRatio + 0.5)));
     if (from.X == to.X || from.Y == to.Y) {
         if (from.X == to.X) {
             const std::int64_t left = std::int64_t(from.X) - w / 2;
             const bool down = to.Y > from.Y;
-            fillBox(left, down ? from.Y : std::int64_t(to.Y) + 1, left + w, down ? to.Y : std::int64_t(from.Y) + 1);
+            const TRect box = ToDevice(
+                Rect64(left, down ? from.Y : std::int64_t(to.Y) + 1, left + w, down ? to.Y : std::int64_t(from.Y) + 1),
+                FRatio);
+            raster::FillRect(s, Rect64(box.Left, box.Top, box.Left + across, box.Bottom), pixel);
         } else {
             const std::int64_t top = std::int64_t(from.Y) - w / 2;
             const bool right = to.X > from.X;
-            fillBox(right ? from.X : std::int64_t(to.X) + 1, top, right ? to.X : std::int64_t(from.X) + 1, top + w);
+            const TRect box = ToDevice(
+                Rect64(right ? from.X : std::int64_t(to.X) + 1, top, right ? to.X : std::int64_t(from.X) + 1, top + w),
+                FRatio);
+            raster::FillRect(s, Rect64(box.Left, box.Top, box.Right, box.Top + across), pixel);
         }
     }
     // Elsewhere the pen is the scaled one, and its centre line the scaled

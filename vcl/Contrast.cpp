@@ -53,6 +53,10 @@ TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind) {
     return LeastContrast(0.0, behind) >= LeastContrast(1.0, behind) ? clBlack : clWhite;
 }
 
+TColor FocusRingColor(std::initializer_list<TColor> beside) {
+    return LeastContrast(0.0, beside) >= LeastContrast(1.0, beside) ? clBlack : clWhite;
+}
+
 // Asked twice on every cell paint; the answer changes with the system
 // colours only, so it is worked out again when their key changes.
 bool DarkTheme() {

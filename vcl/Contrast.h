@@ -18,6 +18,16 @@ constexpr double kMinTextContrast = 4.5;
 // the lighter one over the darker one. System colours are resolved first.
 double ContrastRatio(TColor a, TColor b);
 
+// The least contrast at which a focus indicator, or another part of a
+// control that must be seen, counts as visible against what lies beside it.
+constexpr double kMinNonTextContrast = 3.0;
+
+// The colour of a focus ring drawn between the colours `beside`: black or
+// white, whichever contrasts more with the one it contrasts least with.
+// Not the theme's highlight: its mid tones contrast too little with the
+// grey frames of controls it lies against.
+TColor FocusRingColor(std::initializer_list<TColor> beside);
+
 // The colour to draw text of colour `text` with over the colours `behind`:
 // `text` itself when it contrasts at least kMinTextContrast with every one
 // of them, otherwise black or white, whichever contrasts more with the

@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Accessibility.h"
+#include "vcl/FocusRing.h"
 #include "vcl/Menus.h"
 #include "vcl/PixelBuffers.h"
 
@@ -142,20 +143,16 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
     return shift;
 }
 
-// The style's focus rectangle just inside the widget. In a control with a
-// non-client border it stays within the border, so the client area's
-// pixels are never drawn over.
+// The focus ring just inside the widget: two pixels wide, in a colour that
+// stands out from the control's colour beside it on either side. In a
+// control with a non-client border it stays within the border, so the
+// client area's pixels are never drawn over.
 void PaintFocusFrame(QPainter& painter, QWidget* widget, const TRect& client, TColor background) {
     const QRect all = widget->rect();
-    QStyleOptionFocusRect option;
-    option.initFrom(widget);
-    option.state |= QStyle::State_HasFocus;
-    option.rect = all.adjusted(1, 1, -1, -1);
-    option.backgroundColor = ToQColor(background);
     painter.save();
     const QRect inside(client.Left, client.Top, client.Width(), client.Height());
     if (inside != all && !inside.isEmpty()) painter.setClipRegion(QRegion(all) - QRegion(inside));
-    widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    PaintFocusRing(painter, all.adjusted(1, 1, -1, -1), FocusRingColor({background}));
     painter.restore();
 }
 

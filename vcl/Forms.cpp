@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vcl/Accessibility.h"
 #include "vcl/FormReader.h"
 #include "vcl/Resources.h"
 #include "vcl/SysUtils.h"
@@ -433,6 +434,8 @@ void TForm::ApplyWindowFlags() {
             flags = Qt::Tool;
             break;
     }
+    // A form shown modally is a dialog to the desktop, whatever its border.
+    if (FModalLoop && (flags & Qt::WindowType_Mask) == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
     if (w->windowFlags() == flags) return;
     const bool visible = w->isVisible();
     w->setWindowFlags(flags);
@@ -605,6 +608,7 @@ TModalResult TForm::ShowModal() {
             if (!form) return;
             form->FModalLoop = nullptr;
             form->TWinControl::SetVisible(false);
+            form->ApplyWindowFlags();
             if (QWidget* w = form->Widget()) {
                 w->setWindowModality(Qt::NonModal);
                 // Shown again later, without a modal loop, the form belongs
@@ -616,6 +620,7 @@ TModalResult TForm::ShowModal() {
     } state{self};
     FModalResult = mrNone;
     FModalLoop = &loop;
+    ApplyWindowFlags();
     w->setWindowModality(Qt::ApplicationModal);
     // The form belongs to the window it was opened from: the desktop keeps
     // it above that window and does not let a click there bury it.
@@ -641,6 +646,13 @@ TModalResult TForm::ShowModal() {
     }
     if (!self) return mrCancel;
     return FModalResult;
+}
+
+bool TForm::GetAccessibleInfo(TAccessibleInfo& Info) {
+    // A form placed inside another control is a part of that window.
+    Info.Role = Parent() ? arClient : FModalLoop ? arDialog : arFrame;
+    Info.Name = Caption();
+    return true;
 }
 
 void TForm::SetDefaultControl(TControl* control) {

@@ -238,6 +238,10 @@ public:
     // (see ModalParentWindow): that window is its platform window's
     // transient parent, so the desktop keeps the form above it.
     TModalResult ShowModal();
+
+    // A main window to a screen reader, or a dialog while shown modally,
+    // named by its caption.
+    bool GetAccessibleInfo(TAccessibleInfo& Info) override;
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult result);
     bool AcceptModalResult(TModalResult result) override;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShortcutEvent>
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "vcl/Accessibility.h"
 #include "vcl/Contrast.h"
+#include "vcl/FocusRing.h"
 #include "vcl/Windows.h"
 
 namespace vcl {
@@ -140,9 +143,17 @@ TWidgetControl::TWidgetControl(TComponent* owner, QWidget* widget) : TWinControl
 
 bool TWidgetControl::WidgetEvent(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Paint:
-            // The Qt widget draws itself.
-            return false;
+        case QEvent::Paint: {
+            // The Qt widget draws itself; a focused one gets the focus ring
+            // over its edge, between its own colour and its parent's.
+            QWidget* w = Widget();
+            if (!w->hasFocus()) return false;
+            static_cast<QObject*>(w)->event(event);
+            QPainter painter(w);
+            const TColor parent = Parent() ? Parent()->Color() : Color();
+            PaintFocusRing(painter, w->rect(), FocusRingColor({Color(), parent}));
+            return true;
+        }
         case QEvent::FocusIn:
             if (!FEntered) {
                 FEntered = true;
@@ -535,9 +546,29 @@ void TLabel::SetWordWrap(bool value) {
 
 void TLabel::SetFocusControl(TWinControl* control) {
     if (control == FFocusControl) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+    if (FFocusControl) {
+        FFocusControl->RemoveFreeNotification(this);
+        SetAccessibleName(FFocusControl, String());
+    }
     FFocusControl = control;
     if (control) control->FreeNotification(this);
+    NameFocusControl();
+}
+
+void TLabel::NameFocusControl() {
+    // The label names the control it leads to, for a screen reader too.
+    if (FFocusControl) SetAccessibleName(FFocusControl, ShownText());
+}
+
+String TLabel::ShownText() const {
+    if (!FShowAccelChar) return Caption();
+    return QString(ToQString(Caption())).remove(QRegularExpression("&(?!&)")).toStdString();
+}
+
+bool TLabel::GetAccessibleInfo(TAccessibleInfo& Info) {
+    Info.Role = arLabel;
+    Info.Name = ShownText();
+    return true;
 }
 
 void TLabel::Notification(TComponent* component, TOperation operation) {
@@ -549,6 +580,7 @@ void TLabel::TextChanged() {
     TGraphicControl::TextChanged();
     UpdateAccessKey();
     AdjustBounds();
+    NameFocusControl();
 }
 
 void TLabel::FontChanged() {

@@ -353,6 +353,9 @@ public:
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* control);
 
+    // A screen reader hears the label's text.
+    bool GetAccessibleInfo(TAccessibleInfo& Info) override;
+
     Q_INVOKABLE bool IsColorStored() const { return !ParentColor(); }
 
 protected:
@@ -365,6 +368,9 @@ protected:
 private:
     void AdjustBounds();
     void UpdateAccessKey();
+    void NameFocusControl();
+    // The caption as drawn, without the access key's marker.
+    String ShownText() const;
     void Paint();
     int TextFlags() const;
     TAlignment FAlignment = taLeftJustify;

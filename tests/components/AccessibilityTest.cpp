@@ -25,6 +25,8 @@ std::vector<Reported> reported;
 void Record(QAccessibleEvent* event) {
     QVariant value;
     if (event->type() == QAccessible::ValueChanged) value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    if (event->type() == QAccessible::TextUpdated)
+        value = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
     reported.push_back({event->object(), event->type(), value});
 }
 
@@ -60,19 +62,20 @@ protected:
         return QAccessible::queryAccessibleInterface(control->Widget());
     }
 
-    // The values reported as changed for a control.
-    std::vector<QVariant> ValueChanges(TControl* control) const {
-        std::vector<QVariant> values;
+    // The texts reported as changed for a control.
+    std::vector<QString> TextChanges(TControl* control) const {
+        std::vector<QString> texts;
         for (const Reported& r : reported)
-            if (r.object == control->Widget() && r.type == QAccessible::ValueChanged) values.push_back(r.value);
-        return values;
+            if (r.object == control->Widget() && r.type == QAccessible::TextUpdated)
+                texts.push_back(r.value.toString());
+        return texts;
     }
 
     TValueData* data = nullptr;
     TCorvane* area = nullptr;
 };
 
-TEST_F(Accessibility, TheTreeNamesEveryCellWithItsCaptionAndValue) {
+TEST_F(Accessibility, TheTreeNamesEveryCellWithItsCaptionAndTheDigitsItShows) {
     area->AddCellAt(0, 1);
     area->AddCellAt(0, -1);
     area->AddCellAt(1, 2);
@@ -83,17 +86,16 @@ TEST_F(Accessibility, TheTreeNamesEveryCellWithItsCaptionAndValue) {
     QAccessibleInterface* top = Of(area);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->role(), QAccessible::Grouping);
+    EXPECT_EQ(top->text(QAccessible::Name), "Values, 3 rows, 3 cells");
     ASSERT_EQ(top->childCount(), 3);
     struct Expected {
         int row, cell;
-        QString name, description, value;
-        bool hasValue;
-        double current, minimum, maximum;
+        QString name, description, shown;
     };
     const Expected cells[] = {
-        {0, 0, "First", "This is the first item", "150", true, 150, 0, 200},
-        {0, 1, "Empty", "", "", false, 0, 0, 0},
-        {1, 0, "Second", "This is the second item", "42.3", true, 42.25, 0, 200},
+        {0, 0, "First", "This is the first item", "150"},
+        {0, 1, "Empty", "", ""},
+        {1, 0, "Second", "This is the second item", "42.3"},
     };
     for (const Expected& e : cells) {
         SCOPED_TRACE(e.name.toStdString());
@@ -104,79 +106,111 @@ TEST_F(Accessibility, TheTreeNamesEveryCellWithItsCaptionAndValue) {
         QAccessibleInterface* cell = row->child(e.cell);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell, Of(area->Rows(e.row)->Cells(e.cell))) << "the tree leads to the cell's own interface";
-        EXPECT_EQ(cell->role(), QAccessible::ProgressBar);
+        // Read-only text: heard as its name and the digits as drawn, with
+        // nothing a reader would offer to raise or lower.
+        EXPECT_EQ(cell->role(), QAccessible::EditableText);
+        EXPECT_TRUE(cell->state().readOnly);
         EXPECT_EQ(cell->text(QAccessible::Name), e.name);
         EXPECT_EQ(cell->text(QAccessible::Description), e.description);
-        EXPECT_EQ(cell->text(QAccessible::Value), e.value);
-        QAccessibleValueInterface* value = cell->valueInterface();
-        ASSERT_EQ(value != nullptr, e.hasValue);
-        if (!value) continue;
-        EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), e.current);
-        EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), e.minimum);
-        EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), e.maximum);
+        EXPECT_EQ(cell->text(QAccessible::Value), e.shown);
+        EXPECT_EQ(cell->valueInterface(), nullptr);
+        QAccessibleTextInterface* text = cell->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, -1), e.shown);
+        EXPECT_EQ(text->characterCount(), e.shown.size());
     }
     QAccessibleInterface* emptyRow = top->child(2);
     EXPECT_EQ(emptyRow->childCount(), 0);
-    EXPECT_EQ(emptyRow->text(QAccessible::Description), "Right click to add a cell");
+    EXPECT_EQ(emptyRow->text(QAccessible::Description), "Empty: press the Menu key to add a cell");
 }
 
-// The description follows the cell: a changed item, a changed range and a
-// display format the format routine rejects (no digits drawn, no value
-// text).
-TEST_F(Accessibility, TheDescriptionFollowsTheCell) {
+// An empty area says how the keyboard fills it; its name counts what it
+// holds.
+TEST_F(Accessibility, TheAreaIsNamedByWhatItHolds) {
+    QAccessibleInterface* top = Of(area);
+    EXPECT_EQ(top->text(QAccessible::Name), "Values, empty");
+    EXPECT_EQ(top->text(QAccessible::Description), "Empty: press the Menu key to add a row");
+    area->AddCellAt(0, 1);
+    EXPECT_EQ(top->text(QAccessible::Name), "Values, 1 row, 1 cell");
+    EXPECT_EQ(top->text(QAccessible::Description), "");
+    area->AddCellAt(0, 2);
+    area->AddCellAt(1, 2);
+    EXPECT_EQ(top->text(QAccessible::Name), "Values, 2 rows, 3 cells");
+}
+
+// The text follows the cell: a changed value and a display format the
+// format routine rejects (no digits drawn, no text); an empty cell drops the
+// hint of the item it showed.
+TEST_F(Accessibility, TheTextFollowsTheCell) {
     area->AddCellAt(0, 1);
     TValueCell* cell = area->Rows(0)->Cells(0);
     QAccessibleInterface* iface = Of(cell);
     TValueItem item = data->GetItem(1);
-    item.Minimum = -10;
-    item.Maximum = 10;
     item.Value = 7;
     data->SetItem(1, item);
-    EXPECT_DOUBLE_EQ(iface->valueInterface()->minimumValue().toDouble(), -10);
-    EXPECT_DOUBLE_EQ(iface->valueInterface()->maximumValue().toDouble(), 10);
     EXPECT_EQ(iface->text(QAccessible::Value), "7");
+    EXPECT_EQ(iface->textInterface()->text(0, -1), "7");
     item.DisplayFormat = "%d";
     data->SetItem(1, item);
     EXPECT_EQ(iface->text(QAccessible::Value), "");
     area->SelectCell(0, 0);
     area->ChangeCell(area);
     EXPECT_EQ(iface->text(QAccessible::Name), "Empty");
-    EXPECT_EQ(iface->valueInterface(), nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Description), "");
+    EXPECT_EQ(iface->textInterface()->text(0, -1), "");
 }
 
-// However fast samples arrive, a cell reports its value at once and then
-// at most once per interval, the last value winning.
-TEST_F(Accessibility, ValueChangesAreReportedAtMostOncePerIntervalWithTheLastValue) {
+// However fast samples arrive, the focus cell reports its text at once and
+// then at most once per interval, the last text winning; cells the keyboard
+// is not on report nothing.
+TEST_F(Accessibility, OnlyTheFocusCellReportsItsChangesAtMostOncePerInterval) {
     area->AddCellAt(0, 1);
     area->AddCellAt(0, 2);
+    area->SetFocus();
+    DrainEvents();
+    ASSERT_TRUE(area->Focused());
+    area->SetFocusCell(0, 0);
     TValueCell* first = area->Rows(0)->Cells(0);
     TValueCell* second = area->Rows(0)->Cells(1);
-    // The new cells have told their items; the samples come later.
     QTest::qWait(static_cast<int>(AccessibleValueInterval.count()) + 50);
     reported.clear();
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= 200; ++i) data->SetData(1, i);
     data->SetData(2, 5);
-    ASSERT_EQ(ValueChanges(first).size(), 1u);
-    EXPECT_EQ(ValueChanges(first)[0].toDouble(), 1.0) << "the first change goes at once";
-    EXPECT_EQ(ValueChanges(second).size(), 1u) << "each cell keeps its own interval";
+    ASSERT_EQ(TextChanges(first).size(), 1u);
+    EXPECT_EQ(TextChanges(first)[0], "1") << "the first change goes at once";
 
     // The changes in between are gathered into one report with the last.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ValueChanges(first).size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TextChanges(first).size() == 2; }, 5000));
     EXPECT_GE(clock.elapsed(), AccessibleValueInterval.count());
-    EXPECT_EQ(ValueChanges(first)[1].toDouble(), 200.0);
-    EXPECT_EQ(ValueChanges(second).size(), 1u) << "a cell shows nothing new on repaints of an unchanged value";
+    EXPECT_EQ(TextChanges(first)[1], "200");
 
-    // Nothing more comes while nothing changes.
+    // Nothing more comes while nothing changes, and nothing at all from the
+    // cell the keyboard is not on.
     QTest::qWait(static_cast<int>(2 * AccessibleValueInterval.count()));
-    EXPECT_EQ(ValueChanges(first).size(), 2u);
+    EXPECT_EQ(TextChanges(first).size(), 2u);
+    for (const Reported& r : reported) EXPECT_NE(r.object, second->Widget()) << "event " << r.type;
+    EXPECT_EQ(Of(second)->text(QAccessible::Value), "5.0") << "a reader still finds its text when it asks";
+
+    // Moved to the second cell, the keyboard hears that one.
+    area->SetFocusCell(0, 1);
+    QTest::qWait(static_cast<int>(AccessibleValueInterval.count()) + 50);
+    reported.clear();
+    data->SetData(2, 6);
+    data->SetData(1, 7);
+    ASSERT_EQ(TextChanges(second).size(), 1u);
+    EXPECT_EQ(TextChanges(second)[0], "6.0");
+    EXPECT_TRUE(TextChanges(first).empty());
 }
 
-// A cell that shows another item reports its new name and value.
-TEST_F(Accessibility, ACellChangedToAnotherItemReportsItsNameAndValue) {
+// The focus cell changed to another item reports its new name and text.
+TEST_F(Accessibility, ACellChangedToAnotherItemReportsItsNameAndText) {
     area->AddCellAt(0, 1);
     data->SetData(2, 7);
+    area->SetFocus();
+    DrainEvents();
+    area->SetFocusCell(0, 0);
     TValueCell* cell = area->Rows(0)->Cells(0);
     QTest::qWait(static_cast<int>(AccessibleValueInterval.count()) + 50);
     reported.clear();
@@ -186,14 +220,17 @@ TEST_F(Accessibility, ACellChangedToAnotherItemReportsItsNameAndValue) {
     std::vector<QAccessible::Event> types;
     for (const Reported& r : reported)
         if (r.object == cell->Widget()) types.push_back(r.type);
-    EXPECT_EQ(types, (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::ValueChanged}));
+    EXPECT_EQ(types, (std::vector<QAccessible::Event>{QAccessible::NameChanged, QAccessible::TextUpdated}));
     EXPECT_EQ(Of(cell)->text(QAccessible::Name), "Second");
-    EXPECT_EQ(ValueChanges(cell).at(0).toDouble(), 7.0);
+    EXPECT_EQ(TextChanges(cell).at(0), "7.0");
 }
 
 // A cell freed while its report waits is not reported.
 TEST_F(Accessibility, AFreedCellReportsNothing) {
     area->AddCellAt(0, 1);
+    area->SetFocus();
+    DrainEvents();
+    area->SetFocusCell(0, 0);
     TValueCell* cell = area->Rows(0)->Cells(0);
     QObject* widget = cell->Widget();
     data->SetData(1, 1);

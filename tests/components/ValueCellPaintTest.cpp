@@ -959,7 +959,7 @@ int BlockDifferences(const QImage& image, int n) {
 
 class CellPaintAtRatio : public CellPaint, public ::testing::WithParamInterface<double> {};
 
-INSTANTIATE_TEST_SUITE_P(Ratios, CellPaintAtRatio, ::testing::Values(1.0, 1.5, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(Ratios, CellPaintAtRatio, ::testing::Values(1.0, 1.25, 1.5, 2.0, 3.0));
 
 TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) {
     const double r = GetParam();
@@ -1006,10 +1006,26 @@ TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) 
     };
     const std::vector<int> xs = logical(w, scaled.width()), ys = logical(h, scaled.height());
     int checked = 0, differ = 0, inkDiffer = 0;
+    // A pen keeps one device width across its line (round(w * r)), so a
+    // line on a logical pixel that maps to fewer device pixels reaches into
+    // the first device pixel of the next one, in the line's own colour, and
+    // one on a logical pixel that maps to more leaves its last device pixel
+    // to what lies under the line.
+    const std::set<QRgb> pens{Rgb(kBarGrid), Rgb(kBarAvg), Rgb(kHistoryGrid), Rgb(kHistoryAvg)};
+    auto spill = [&](int x, int y, int lx, int ly, QRgb shown) {
+        const bool firstColumn = x == 0 || xs[static_cast<std::size_t>(x - 1)] != lx;
+        const bool firstRow = y == 0 || ys[static_cast<std::size_t>(y - 1)] != ly;
+        if (pens.count(one.pixel(lx, ly) & 0xFFFFFFu) && (!firstColumn || !firstRow) && geometry.count(shown))
+            return true;
+        if (!pens.count(shown)) return false;
+        return (firstColumn && lx > 0 && (one.pixel(lx - 1, ly) & 0xFFFFFFu) == shown) ||
+               (firstRow && ly > 0 && (one.pixel(lx, ly - 1) & 0xFFFFFFu) == shown);
+    };
     for (int y = 0; y < scaled.height(); ++y)
         for (int x = 0; x < scaled.width(); ++x) {
             const int lx = xs[static_cast<std::size_t>(x)], ly = ys[static_cast<std::size_t>(y)];
-            const bool same = (scaled.pixel(x, y) & 0xFFFFFFu) == (one.pixel(lx, ly) & 0xFFFFFFu);
+            const QRgb shown = scaled.pixel(x, y) & 0xFFFFFFu;
+            const bool same = shown == (one.pixel(lx, ly) & 0xFFFFFFu) || spill(x, y, lx, ly, shown);
             if (ink[static_cast<std::size_t>(ly * w + lx)]) {
                 inkDiffer += !same;
             } else {
@@ -1027,6 +1043,37 @@ TEST_P(CellPaintAtRatio, IsThe1xGeometryScaledWithTextAndGraphAtFullResolution) 
         EXPECT_GT(BlockDifferences(scaled, static_cast<int>(r)), 1000);
         EXPECT_GT(inkDiffer, 1000);
     }
+}
+
+// At a fractional ratio every grid line is as wide as every other, in
+// device pixels: round(ratio), not one here and two there.
+TEST_P(CellPaintAtRatio, GridLinesKeepOneDeviceWidth) {
+    const double r = GetParam();
+    TValueItem item = WorkedExample();
+    item.Options = {voBar, voBarGrid};
+    item.Value = item.Maximum;
+    // Lines close together, so that they fall on logical columns of every
+    // device width the ratio gives.
+    item.Step = (item.Maximum - item.Minimum) / 40;
+    // No digits over the lines: the format routine rejects this format.
+    item.DisplayFormat = "%d";
+    const ForcedPixelRatio forced(r);
+    TValueCell* cell = Paint(200, 60, item);
+    const QImage& scaled = cell->Surface();
+    const int y = scaled.height() / 2;
+    std::vector<int> runs;
+    for (int x = 0, run = 0; x <= scaled.width(); ++x) {
+        const bool grid = x < scaled.width() && (scaled.pixel(x, y) & 0xFFFFFFu) == Rgb(kBarGrid);
+        if (grid) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    ASSERT_GE(runs.size(), 30u) << "the grid shows";
+    const int width = std::max(1, static_cast<int>(std::floor(r + 0.5)));
+    for (int run : runs) EXPECT_EQ(run, width) << "at " << r;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/demo/DemoFixture.h"
+#include "vcl/Contrast.h"
 #include "vcl/Forms.h"
 
 namespace corvane_test {
@@ -182,8 +183,11 @@ void CheckGroup(const TGroupBox* group) {
         EXPECT_LE(r.Right, w - 2);
         EXPECT_LE(r.Bottom, height - 2);
         if (!c->ParentColor()) continue;
+        // The focused control shows its focus ring round its edge.
+        const auto* win = dynamic_cast<const TWinControl*>(c);
+        const QRgb corner = win && win->Focused() ? Rgb(vcl::FocusRingColor({c->Color(), group->Color()})) : inside;
         for (const QPoint& p : {QPoint(r.Right - 1, r.Top), QPoint(r.Right - 1, r.Bottom - 1)})
-            EXPECT_EQ(image.pixel(p), inside) << "at " << p.x() << "," << p.y();
+            EXPECT_EQ(image.pixel(p), corner) << "at " << p.x() << "," << p.y();
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
@@ -230,6 +231,33 @@ TEST_F(Forms, OnDestroyOfADescriptionReadByHandRunsOnlyWhileTheFormIsWhole) {
     ReadComponentText(form, text);
     delete form;
     EXPECT_EQ(lifeLog, (std::vector<String>{"destroy whole", "~TReadIntoForm"}));
+}
+
+// Shown modally a form is a dialog, to the desktop (its window type, which
+// X11 gives as _NET_WM_WINDOW_TYPE_DIALOG) and to a screen reader; before
+// and after it is a main window, named by its caption.
+TEST_F(Forms, AFormShownModallyIsADialog) {
+    auto form = std::make_unique<TLifeForm>(nullptr);
+    QWidget* window = form->Widget();
+    auto role = [&] { return QAccessible::queryAccessibleInterface(window)->role(); };
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_EQ(role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name), "Life");
+    Qt::WindowType typeWhileModal = Qt::Widget;
+    QAccessible::Role roleWhileModal = QAccessible::NoRole;
+    WhenModal(form.get(), [&] {
+        typeWhileModal = window->windowType();
+        roleWhileModal = role();
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(typeWhileModal, Qt::Dialog);
+    EXPECT_EQ(roleWhileModal, QAccessible::Dialog);
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_EQ(role(), QAccessible::Window);
+    // Its border style still holds afterwards.
+    form->SetBorderStyle(bsDialog);
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
 }
 
 TEST_F(Forms, ShowModalRunsTheLoopUntilATimerSetsTheResult) {

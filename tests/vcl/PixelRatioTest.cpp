@@ -168,16 +168,22 @@ TEST_P(AtRatio, FramesAndAxisAlignedLinesCoverTheScaledRectangles) {
     c.Pen().SetWidth(2);
     c.MoveTo(37, 16);  // leftwards: covers columns 26..37, rows 15..16
     c.LineTo(25, 16);
-    const TRect inked[] = {Rect(3, 2, 17, 3),   Rect(3, 10, 17, 11), Rect(3, 2, 4, 11),
-                           Rect(16, 2, 17, 11), Rect(21, 1, 24, 13), Rect(26, 15, 38, 17)};
+    const TRect framed[] = {Rect(3, 2, 17, 3), Rect(3, 10, 17, 11), Rect(3, 2, 4, 11), Rect(16, 2, 17, 11)};
+    // A pen's lines are round(width * r) device pixels across, from the
+    // device edge of the logical one; along the line edge for edge.
+    auto across = [r](int width) { return std::max(1, static_cast<int>(std::floor(width * r + 0.5))); };
+    const TRect down = ToDevice(Rect(21, 1, 24, 13), r), left = ToDevice(Rect(26, 15, 38, 17), r);
+    const TRect lines[] = {Rect(down.Left, down.Top, down.Left + across(3), down.Bottom),
+                           Rect(left.Left, left.Top, left.Right, left.Top + across(2))};
     const QImage& image = b.Image();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             bool ink = false;
-            for (const TRect& l : inked) {
+            for (const TRect& l : framed) {
                 const TRect d = ToDevice(l, r);
                 ink = ink || (x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom);
             }
+            for (const TRect& d : lines) ink = ink || (x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom);
             ASSERT_EQ(At(image, x, y), ink ? Rgb(kInk) : Rgb(kBackground)) << "device pixel " << x << ", " << y;
         }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 
 #include "tests/support/PublishedDefaults.h"
 #include "tests/support/TestSupport.h"
+#include "vcl/Accessibility.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
@@ -447,6 +449,46 @@ TEST_F(StdControls, TheAccessKeyOfALabelFocusesItsControl) {
     QTest::keyClick(window->Widget(), Qt::Key_I, Qt::AltModifier);
     EXPECT_TRUE(edit->Focused());
     EXPECT_EQ(edit->SelText(), "0");
+}
+
+// A screen reader hears the label's text, and the control it leads to by
+// that text (the access key's marker left out), not by the group around it.
+TEST_F(StdControls, ALabelNamesItsFocusControlForScreenReaders) {
+    auto* group = Make<TGroupBox>(8, 8, 476, 93);
+    group->SetCaption("[First : This is the first item]");
+    auto* label = Make<TLabel>(group, 344, 20, 41, 13);
+    auto* edit = Make<TEdit>(group, 408, 16, 60, 21);
+    auto* other = Make<TEdit>(group, 408, 38, 60, 21);
+    auto name = [](TControl* c) { return QAccessible::queryAccessibleInterface(c->Widget())->text(QAccessible::Name); };
+    label->SetCaption("M&inimum");
+    label->SetFocusControl(edit);
+    EXPECT_EQ(name(edit), "Minimum");
+    EXPECT_EQ(name(label), "Minimum");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label->Widget())->role(), QAccessible::StaticText);
+    label->SetCaption("Fish && &Chips");
+    EXPECT_EQ(name(edit), "Fish & Chips") << "the name follows the caption";
+    label->SetFocusControl(other);
+    EXPECT_EQ(name(other), "Fish & Chips");
+    EXPECT_NE(name(edit), "Fish & Chips") << "the control left goes back to its own name";
+    label->SetShowAccelChar(false);
+    label->SetCaption("A&B");
+    EXPECT_EQ(name(other), "A&B") << "without access keys the caption is shown as it is";
+}
+
+TEST(ColorNames, AColourIsPutInWords) {
+    struct Case {
+        TColor color;
+        const char* words;
+    };
+    const Case cases[] = {
+        {clYellow, "yellow"},   {clAqua, "aqua"},           {clGray, "gray"},
+        {clFuchsia, "fuchsia"}, {clBtnFace, "button face"}, {0x123456, "red 86, green 52, blue 18"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColorName(c.color), c.words) << c.color;
+    // A system colour without words of its own is told by what it shows.
+    const TColor rgb = ColorToRGB(clWindowText);
+    EXPECT_EQ(ColorName(clWindowText),
+              Format("red %d, green %d, blue %d", {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF}));
 }
 
 TEST_F(StdControls, AFreedFocusControlIsForgotten) {
