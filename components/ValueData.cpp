@@ -143,7 +143,11 @@ void TValueData::QueueCall(const TQueuedCall& call) {
     std::unique_lock<std::mutex> hold(FQueueLock);
     // A full queue holds the feeding thread back rather than grow without
     // bound or drop a sample: the GUI thread makes room as it applies them.
-    FQueueRoom.wait(hold, [this] { return FQueuedCalls.size() < MaxQueuedCalls || FClosing; });
+    // A GUI thread that makes none for a whole second is waiting itself,
+    // most likely for this very thread to end (a host joining its feeders):
+    // the call then goes in beyond the bound, one a second at the most, so
+    // that the feeder gets to its end.
+    FQueueRoom.wait_for(hold, QueueFullWait, [this] { return FQueuedCalls.size() < MaxQueuedCalls || FClosing; });
     if (FClosing) return;
     FQueuedCalls.push_back(call);
     // One turn on the GUI thread takes the calls queued until it runs;

@@ -18,8 +18,9 @@
 // its screen (so repaints coalesce when the feeders are faster than the
 // screen, and no sample is lost). The queue holds at most
 // TValueData::MaxQueuedCalls calls (64 MB): past that, a feeding thread's
-// call waits until the GUI thread has made room, so do not have the GUI
-// thread wait for a feeding thread that may be waiting so. Every other
+// call waits until the GUI thread has made room, or for a second at most,
+// should the GUI thread make none (it may be waiting for its feeders to
+// end). Every other
 // operation, of every class here, belongs to the GUI thread; debug builds
 // stop with a message naming the operation when one is called from another
 // thread.
@@ -200,6 +201,8 @@ public:
     // How many calls may wait for the GUI thread (64 MB of them); a feeding
     // thread's call past that waits until the GUI thread has made room.
     static constexpr std::size_t MaxQueuedCalls = (64u << 20) / sizeof(TQueuedCall);
+    // How long a call waits for room before it goes in all the same.
+    static constexpr std::chrono::seconds QueueFullWait{1};
 };
 
 // The seven palette colours in slot order (bar left, bar right, bar grid,

@@ -76,6 +76,18 @@ protected:
         QTest::qWait(50);
         DrainEvents();
     }
+    // Joins feeders that were told to stop while the GUI thread goes on
+    // taking its turns: a feeder may be waiting for room in a full queue,
+    // which only those turns make.
+    static void JoinFeeders(std::vector<std::thread>& feeders) {
+        std::atomic<bool> joined{false};
+        std::thread joiner([&] {
+            for (std::thread& feeder : feeders) feeder.join();
+            joined = true;
+        });
+        while (!joined) DrainEvents();
+        joiner.join();
+    }
     void ResetCounts() {
         for (TCountingArea* area : areas) area->Updates = 0;
     }
@@ -286,6 +298,32 @@ TEST_F(FeedingThreads, AFullQueueHoldsTheFeederBackAndLosesNothing) {
         EXPECT_EQ(item.History[static_cast<size_t>(i)], total - HistoryLength + 1 + i) << "entry " << i;
 }
 
+// A host that joins its feeders without another turn of its message loop,
+// as a program does after Run, gets a feeder held back at a full queue
+// back within a second, and loses none of its samples.
+TEST_F(FeedingThreads, JoiningAFeederHeldBackAtAFullQueueEnds) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> given{0};
+    std::thread feeder([&] {
+        for (int i = 1; !stop; ++i) {
+            data->SetData(4, i);
+            given = i;
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (given < static_cast<int>(TValueData::MaxQueuedCalls) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(given, static_cast<int>(TValueData::MaxQueuedCalls));
+    stop = true;
+    feeder.join();
+    const int last = given;
+    EXPECT_LE(last, static_cast<int>(TValueData::MaxQueuedCalls) + 2) << "one call a second past the bound";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return data->GetItem(4).Value == last; }, 60000));
+    const TValueItem item = data->GetItem(4);
+    for (int i = 0; i < HistoryLength; ++i)
+        EXPECT_EQ(item.History[static_cast<size_t>(i)], last - HistoryLength + 1 + i) << "entry " << i;
+}
+
 TEST_F(FeedingThreads, FeedingGoesOnWhileTheOptionsDialogIsOpen) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> feeders;
@@ -315,7 +353,7 @@ TEST_F(FeedingThreads, FeedingGoesOnWhileTheOptionsDialogIsOpen) {
     Mouse.SetCursorPos(areas[0]->ClientToScreen(Point(10, 10)));
     areas[0]->DoubleClick(areas[0]);
     stop = true;
-    for (std::thread& feeder : feeders) feeder.join();
+    JoinFeeders(feeders);
     DrainEvents();
     EXPECT_TRUE(dialogOpen);
     EXPECT_TRUE(dialogSawSamples);
@@ -348,7 +386,7 @@ TEST_F(FeedingThreads, AreasComeAndGoWhileThreadsFeed) {
         delete area;
     }
     stop = true;
-    for (std::thread& feeder : feeders) feeder.join();
+    JoinFeeders(feeders);
     DrainEvents();
     EXPECT_EQ(data->AreaSlotCount(), 2) << "freed areas left their slots for new ones";
 }
