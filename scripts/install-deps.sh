@@ -19,6 +19,12 @@ packages=(
   libtsan2
   # The accessibility tests switch the platform's accessibility on.
   qt6-base-private-dev
+  # The sources: the MQTT client library, and the real servers their tests
+  # start (a broker with a password file and TLS certificates made by
+  # openssl, Prometheus and node_exporter, a test exporter in Python).
+  libmosquitto-dev mosquitto mosquitto-clients
+  prometheus prometheus-node-exporter
+  openssl python3
 )
 
 missing=()
