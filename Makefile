@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize tsan sysmon bench clean fuzz package docs
+.PHONY: all deps build run test sanitize tsan sysmon fleet bench clean fuzz package docs
 
 all: build
 
@@ -28,6 +28,14 @@ run: deps $(BUILD)/build.ninja
 sysmon: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target CorvaneSysmon
 	$(BUILD)/examples/sysmon/CorvaneSysmon $(SYSMON_ARGS)
+
+# Starts CorvaneFleet against a local Prometheus that scrapes this
+# machine's node_exporter, both started for it on free ports and stopped when
+# it ends; FLEET_MACHINES=N adds N made-up machines, FLEET_ARGS go to it.
+FLEET_MACHINES ?= 0
+fleet: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target CorvaneFleet
+	FLEET_MACHINES=$(FLEET_MACHINES) bash examples/fleet/run-local.sh $(BUILD)/examples/fleet/CorvaneFleet $(FLEET_ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

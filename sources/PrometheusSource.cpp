@@ -46,6 +46,7 @@ struct TPrometheusSource::TWorker : public QThread {
     std::vector<TBound> Bound;
     std::map<String, std::map<String, Integer>> SeriesNumbers;
     std::function<void(std::chrono::steady_clock::time_point)> OnRoundRead;
+    std::function<Integer(const String&, const String&)> OnSeriesNumber;
 
     explicit TWorker(TPrometheusSource* source) : Source(source) {}
 
@@ -76,6 +77,7 @@ void TPrometheusSource::StartWorker() {
     w.Interval = FInterval;
     w.Timeout = FTimeout;
     w.OnRoundRead = OnRoundRead;
+    w.OnSeriesNumber = OnSeriesNumber;
     if (!FUserName.empty()) {
         String password = FPassword;
         if (password.empty()) password = ReadSecret(FPasswordVariable, FPasswordFile, w.SecretProblem);
@@ -209,8 +211,11 @@ void TPrometheusSource::TWorker::Take(TBound& bound, const TQueryResult& result)
         const auto labelValue = sample.Labels.find(b.Label);
         if (labelValue == sample.Labels.end() || labelValue->second.empty()) continue;
         auto number = numbers.find(labelValue->second);
-        if (number == numbers.end())
-            number = numbers.emplace(labelValue->second, static_cast<Integer>(numbers.size())).first;
+        if (number == numbers.end()) {
+            Integer chosen = OnSeriesNumber ? OnSeriesNumber(b.Label, labelValue->second) : -1;
+            if (chosen < 0) chosen = static_cast<Integer>(numbers.size());
+            number = numbers.emplace(labelValue->second, chosen).first;
+        }
         if (number->second >= b.MaxItems) continue;
         const Integer id = b.ID + number->second;
         if (bound.Series.emplace(labelValue->second, id).second)

@@ -170,6 +170,19 @@ void TSource::NoteOwn(Integer ID) {
     if (FOwn.insert(ID).second) FOwnOrder.push_back(ID);
 }
 
+void TSource::Adopt(Integer ID, const String& waiting) {
+    CheckMainThread("TSource::Adopt");
+    if (!FActive || !FData || !FData->ValidID(ID)) return;
+    NoteOwn(ID);
+    {
+        std::lock_guard<std::mutex> hold(FLock);
+        FStale.insert(ID);
+    }
+    FLooks[ID].Stale = true;
+    FLooks[ID].StaleReason = waiting;
+    ApplyLook(ID);
+}
+
 // ---------------------------------------------------------------------------
 // From the worker
 
@@ -185,6 +198,7 @@ void TSource::ReportState(TSourceState state, const String& reason) {
 
 void TSource::Feed(Integer ID, double value) {
     bool wasStale = false;
+    bool kept = false;
     {
         std::lock_guard<std::mutex> hold(FLock);
         FLastFed[ID] = std::chrono::steady_clock::now();
@@ -192,12 +206,12 @@ void TSource::Feed(Integer ID, double value) {
         auto pending = FPending.find(ID);
         if (pending != FPending.end()) {
             pending->second.push_back(value);
-            return;
+            kept = true;
         }
     }
     // Outside the lock: SetData may wait for room in the data component's
     // queue, and the GUI thread takes this lock to hand over new items.
-    FData->SetData(ID, value);
+    if (!kept) FData->SetData(ID, value);
     if (wasStale)
         TThread::Queue(this, [this, ID] {
             FLooks[ID].Stale = false;

@@ -101,6 +101,12 @@ public:
     // registered, in the order they became known.
     const std::vector<Integer>& ItemIDs() const { return FOwnOrder; }
 
+    // Counts a registered item as this source's before any value came for
+    // it (a machine a host remembers from its last run): it follows the
+    // source's state, and shows its caption with `waiting` as hint until
+    // its first value. While open only.
+    void Adopt(Integer ID, const String& waiting);
+
     // The settings file: the program's (the executable's name with ".ini")
     // unless one is named.
     void RestoreSettings(const String& fileName = String());
@@ -380,6 +386,12 @@ public:
     void AddBinding(const TPromBinding& binding) { FBindings.push_back(binding); }
     void ClearBindings() { FBindings.clear(); }
     const std::vector<TPromBinding>& Bindings() const { return FBindings; }
+
+    // The number of a label value (see TPromBinding::Label), for a host
+    // that keeps machines at the same IDs from one run to the next: called
+    // on the worker thread, once per new value; a negative answer leaves
+    // the source's own count.
+    std::function<Integer(const String& label, const String& value)> OnSeriesNumber;
 
     // When each round's answers were all read, for measuring: called on
     // the worker thread with the time the round's first query was sent.

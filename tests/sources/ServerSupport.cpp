@@ -12,7 +12,7 @@
 #include <mosquitto.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +24,6 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace corvane_test {
 
@@ -72,18 +70,25 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 bool TProcess::Start(const std::vector<std::string>& argv, const std::string& logFile) {
     Stop();
     FLogFile = logFile;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        // A test that dies takes its servers with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const int null = open("/dev/null", O_RDONLY);
+        if (log < 0 || null < 0) _exit(127);
+        dup2(null, 0);
+        dup2(log, 1);
+        dup2(log, 2);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
     FPid = pid;
     return true;
 }
@@ -237,7 +242,7 @@ bool TTestHttpServer::Start(const std::string& mode, int instances) {
     return WaitUntil([this] { return PortAccepts(Port); }, std::chrono::seconds(20));
 }
 
-bool TPrometheus::Start(int syntheticInstances) {
+bool TPrometheus::Start(int syntheticInstances, const std::string& syntheticMode) {
     if (!FDir.isValid()) return false;
     const std::string folder = FDir.path().toStdString();
     for (int i = 0; i < 2; ++i) {
@@ -251,9 +256,9 @@ bool TPrometheus::Start(int syntheticInstances) {
         NodePorts.push_back(port);
         FNodes.push_back(std::move(node));
     }
-    if (!FSynthetic.Start("exporter", syntheticInstances)) return false;
+    if (!FSynthetic.Start(syntheticMode, syntheticInstances)) return false;
     SyntheticPort = FSynthetic.Port;
-    Port = FreePort();
+    if (Port == 0) Port = FreePort();
     std::ofstream conf(folder + "/prometheus.yml");
     conf << "global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
          << "scrape_configs:\n"

@@ -106,8 +106,11 @@ private:
 // second.
 class TPrometheus {
 public:
-    bool Start(int syntheticInstances);
+    // The test exporter in the given mode (see TTestHttpServer).
+    bool Start(int syntheticInstances, const std::string& syntheticMode = "exporter");
     void Stop();
+    // Stops one node_exporter, as a machine that goes away.
+    void StopNode(int index) { FNodes[static_cast<size_t>(index)]->Stop(); }
     int Port = 0;
     std::vector<int> NodePorts;
     int SyntheticPort = 0;
