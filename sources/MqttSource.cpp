@@ -44,6 +44,7 @@ struct TMqttSource::TWorker {
         TMqttBinding Binding;
         std::vector<TPathStep> Path;
         String PathProblem;
+        bool ValidFilter = false;
         // Per-topic items: the topics seen and their IDs.
         std::map<String, Integer> Topics;
     };
@@ -102,13 +103,8 @@ void TMqttSource::StartWorker() {
         TWorker::TBound bound;
         bound.Binding = b;
         if (!ParseFieldPath(b.Field, bound.Path, bound.PathProblem)) bound.Path.clear();
-        bool valid = false;
-        if (mosquitto_sub_topic_check(b.Topic.c_str()) != MOSQ_ERR_SUCCESS) {
-            bound.PathProblem = "'" + b.Topic + "' is not a valid topic filter";
-        } else {
-            valid = true;
-        }
-        (void)valid;
+        bound.ValidFilter = mosquitto_sub_topic_check(b.Topic.c_str()) == MOSQ_ERR_SUCCESS;
+        if (!bound.ValidFilter) bound.PathProblem = "'" + b.Topic + "' is not a valid topic filter";
         w.Bound.push_back(std::move(bound));
     }
     w.Thread = std::thread([&w] { w.Run(); });
@@ -163,7 +159,7 @@ void TMqttSource::TWorker::Connected(int rc) {
         return;
     }
     for (TBound& bound : Bound) {
-        if (!bound.PathProblem.empty() && bound.Binding.CaptionLevel <= 0) continue;
+        if (!bound.ValidFilter) continue;
         mosquitto_subscribe(Client, nullptr, bound.Binding.Topic.c_str(), QoS);
     }
     Subscribed = true;
@@ -222,6 +218,10 @@ void TMqttSource::TWorker::Run() {
         Client = nullptr;
         return;
     }
+    // A binding that cannot work says so on its item at once.
+    for (const TBound& bound : Bound)
+        if (!bound.PathProblem.empty() && bound.Binding.CaptionLevel <= 0)
+            Source->ReportItemDown(bound.Binding.ID, bound.Binding.Topic + ": " + bound.PathProblem);
     bool first = true;
     const auto staleAfter = std::chrono::milliseconds(Source->StaleAfter());
     while (!Source->Stopping()) {

@@ -9,7 +9,6 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -33,7 +32,11 @@ struct TQueryResult {
 
 }  // namespace
 
-struct TPrometheusSource::TWorker : public QThread {
+// A thread of the standard library, joined by Close: ThreadSanitizer sees
+// that hand-over, where the waits of Qt's own thread class are hidden from
+// it. Qt gives the thread an event loop of its own when the first QEventLoop
+// is made on it.
+struct TPrometheusSource::TWorker {
     struct TBound {
         TPromBinding Binding;
         std::map<String, Integer> Series;
@@ -50,7 +53,8 @@ struct TPrometheusSource::TWorker : public QThread {
 
     explicit TWorker(TPrometheusSource* source) : Source(source) {}
 
-    void run() override;
+    std::thread Thread;
+    void run();
     std::vector<TQueryResult> Round(QNetworkAccessManager& network, const QSslConfiguration* tls);
     void Take(TBound& bound, const TQueryResult& result);
 };
@@ -91,12 +95,12 @@ void TPrometheusSource::StartWorker() {
     if (!w.Endpoint.isValid() || (w.Endpoint.scheme() != "http" && w.Endpoint.scheme() != "https"))
         w.SecretProblem = "'" + FURL + "' is not an http or https URL";
     for (const TPromBinding& b : FBindings) w.Bound.push_back({b, {}});
-    w.start();
+    w.Thread = std::thread([&w] { w.run(); });
 }
 
 void TPrometheusSource::StopWorker() {
     if (!FWorker) return;
-    FWorker->wait();
+    if (FWorker->Thread.joinable()) FWorker->Thread.join();
     FWorker.reset();
 }
 

@@ -291,6 +291,15 @@ public:
 
     // Bindings take effect on the next Open.
     void AddBinding(const TMqttBinding& binding) { FBindings.push_back(binding); }
+    // A topic filter to one item, the payload a plain number or, with a
+    // field path, JSON.
+    void AddBinding(const String& topic, Integer ID, const String& field = String()) {
+        TMqttBinding binding;
+        binding.Topic = topic;
+        binding.ID = ID;
+        binding.Field = field;
+        AddBinding(binding);
+    }
     void ClearBindings() { FBindings.clear(); }
     const std::vector<TMqttBinding>& Bindings() const { return FBindings; }
 

@@ -86,6 +86,18 @@ TEST_F(MqttSource, PlainNumbersAndJsonFieldsReachTheirItems) {
     EXPECT_FALSE(CaptionOnly(1)) << "a connected source's items show their values";
 }
 
+TEST_F(MqttSource, TheReadmesFiveLinesBindACellToATopic) {
+    auto* mqtt = MakeSource();
+    mqtt->AddBinding(prefix + "lab/oven", 1, "temp");
+    mqtt->SetData(data);
+    mqtt->Open();
+    area->AddCellAt(0, 1);
+    ASSERT_TRUE(Connected(mqtt)) << mqtt->StateReason();
+    Publish("lab/oven", R"({"temp": 180.5})");
+    EXPECT_TRUE(WaitFor([&] { return Item(1).Value == 180.5; }));
+    EXPECT_EQ(area->Rows(0)->Cells(0)->ID(), 1);
+}
+
 TEST_F(MqttSource, AWildcardBindingRegistersAnItemPerTopicCaptionedByALevel) {
     TMqttSource* source = MakeSource();
     TMqttBinding b = Binding("plant/+/temp", 100, "", 3);
@@ -215,6 +227,20 @@ TEST_F(MqttSource, ABrokerKilledAndRestartedShowsWhyAndValuesReturnWithoutDuplic
     EXPECT_EQ(Item(1).Hint, chosenHint);
     EXPECT_EQ(Item(1).DisplayFormat, chosenFormat);
     EXPECT_EQ(CellHint(1), chosenHint);
+}
+
+TEST_F(MqttSource, ABindingThatCannotWorkSaysWhyOnItsItem) {
+    TMqttSource* source = MakeSource();
+    source->AddBinding("bad/#/filter", 1);
+    source->AddBinding(prefix + "field", 2, "a..b");
+    source->AddBinding(prefix + "good", 3);
+    source->Open();
+    ASSERT_TRUE(Connected(source)) << source->StateReason();
+    ASSERT_TRUE(WaitFor([&] { return CaptionOnly(1) && CaptionOnly(2); }));
+    EXPECT_NE(Item(1).Hint.find("not a valid topic filter"), std::string::npos) << Item(1).Hint;
+    EXPECT_NE(Item(2).Hint.find("empty name"), std::string::npos) << Item(2).Hint;
+    Publish("good", "4");
+    EXPECT_TRUE(WaitFor([&] { return Item(3).Value == 4; })) << "the others go on";
 }
 
 TEST_F(MqttSource, AWrongPasswordIsRefusedWithAClearReason) {
