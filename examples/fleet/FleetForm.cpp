@@ -197,7 +197,8 @@ void TfrmFleet::SaveMachines() {
     for (const auto& [instance, number] : FNumbers) count = std::max(count, number + 1);
     ini.EraseSection(MachinesSection);
     ini.WriteInteger(MachinesSection, "Count", count);
-    for (const auto& [instance, number] : FNumbers) ini.WriteString(MachinesSection, "Machine" + IntToStr(number), instance);
+    for (const auto& [instance, number] : FNumbers)
+        ini.WriteString(MachinesSection, "Machine" + IntToStr(number), instance);
     ini.UpdateFile();
 }
 
