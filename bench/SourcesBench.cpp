@@ -24,9 +24,9 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -91,8 +91,10 @@ private:
             Unchecked += static_cast<long>(value - last);
         } else {
             for (int i = HistoryLength - fresh; i < HistoryLength; ++i) {
-                const double expected = (i == HistoryLength - fresh) ? last + 1 : item.History[static_cast<size_t>(i - 1)] + 1;
-                if (item.History[static_cast<size_t>(i)] != expected) Lost += static_cast<long>(item.History[static_cast<size_t>(i)] - expected);
+                const double expected =
+                    (i == HistoryLength - fresh) ? last + 1 : item.History[static_cast<size_t>(i - 1)] + 1;
+                if (item.History[static_cast<size_t>(i)] != expected)
+                    Lost += static_cast<long>(item.History[static_cast<size_t>(i)] - expected);
             }
             Taken += fresh;
         }
@@ -139,7 +141,8 @@ int Mqtt(int seconds) {
     };
     source->SetData(w.Data);
     source->Open();
-    if (!corvane_test::WaitUntil([&] { return source->State() == TSourceState::Connected; }, std::chrono::seconds(20))) {
+    if (!corvane_test::WaitUntil([&] { return source->State() == TSourceState::Connected; },
+                                 std::chrono::seconds(20))) {
         std::fprintf(stderr, "the source did not connect: %s\n", source->StateReason().c_str());
         return 1;
     }
@@ -185,8 +188,9 @@ int Mqtt(int seconds) {
     mosquitto_disconnect(publisher);
     mosquitto_loop_stop(publisher, false);
     mosquitto_destroy(publisher);
-    std::printf("mqtt: %d topics x %d msg/s, QoS 1, %d s: %ld published, %d items, %ld topics with their last message\n",
-                topics, rate, seconds, total, w.Data->CountItems(), arrivedLast);
+    std::printf(
+        "mqtt: %d topics x %d msg/s, QoS 1, %d s: %ld published, %d items, %ld topics with their last message\n",
+        topics, rate, seconds, total, w.Data->CountItems(), arrivedLast);
     std::printf("mqtt: shown cells took %ld samples, lost %ld, unchecked %ld (more than a history between repaints)\n",
                 w.Area->Taken, w.Area->Lost, w.Area->Unchecked);
     std::printf("mqtt: GUI thread %.1f %% of a core (floor, idle loop: %.1f %%)\n", cpu, floor);
@@ -218,8 +222,10 @@ int Prometheus(int seconds) {
     // the two node_exporters).
     source->OnItemAdded = [&w](Integer ID, const vcl::String&) {
         const Integer machine = ID % fleet::ColumnIDs;
-        if (ID / fleet::ColumnIDs == 1) w.Area->AddCellAt(machine, ID);
-        else if (w.Area->RowCount() > machine) w.Area->AddCellAt(machine, ID);
+        if (ID / fleet::ColumnIDs == 1)
+            w.Area->AddCellAt(machine, ID);
+        else if (w.Area->RowCount() > machine)
+            w.Area->AddCellAt(machine, ID);
     };
     std::mutex lock;
     std::vector<double> latencies;
@@ -263,8 +269,9 @@ int Prometheus(int seconds) {
     };
     std::printf("prometheus: %d items (100 machines + 2 node_exporters x 6 metrics), every 1 s, %d s: %zu rounds\n",
                 w.Data->CountItems(), seconds, latencies.size());
-    std::printf("prometheus: query to screen p50 %.1f ms, p99 %.1f ms, max %.1f ms; the first round after Open %.1f ms\n",
-                at(0.5), at(0.99), sorted.empty() ? 0.0 : sorted.back(), first);
+    std::printf(
+        "prometheus: query to screen p50 %.1f ms, p99 %.1f ms, max %.1f ms; the first round after Open %.1f ms\n",
+        at(0.5), at(0.99), sorted.empty() ? 0.0 : sorted.back(), first);
     std::printf("prometheus: GUI thread %.1f %% of a core (floor, idle loop: %.1f %%)\n", cpu, floor);
     delete source;
     return 0;
@@ -278,9 +285,10 @@ int Scale() {
     std::string body = R"({"status":"success","data":{"resultType":"vector","result":[)";
     for (int i = 0; i < 10000; ++i) {
         char series[160];
-        std::snprintf(series, sizeof series,
-                      R"(%s{"metric":{"instance":"host-%05d.example.net:9100","job":"node"},"value":[1798895293.634,"%d.%03d"]})",
-                      i ? "," : "", i, i % 100, i % 1000);
+        std::snprintf(
+            series, sizeof series,
+            R"(%s{"metric":{"instance":"host-%05d.example.net:9100","job":"node"},"value":[1798895293.634,"%d.%03d"]})",
+            i ? "," : "", i, i % 100, i % 1000);
         body += series;
     }
     body += "]}}";
