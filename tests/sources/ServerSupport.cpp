@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -182,11 +183,14 @@ bool TMosquitto::Restart() {
 
 // ---------------------------------------------------------------------------
 
-TPublisher::~TPublisher() {
+TPublisher::~TPublisher() { Disconnect(); }
+
+void TPublisher::Disconnect() {
     if (!FClient) return;
     mosquitto_disconnect(FClient);
     mosquitto_loop_stop(FClient, false);
     mosquitto_destroy(FClient);
+    FClient = nullptr;
 }
 
 namespace {
@@ -200,8 +204,14 @@ struct TPublishWait {
 }  // namespace
 
 bool TPublisher::Connect(int port) {
+    Disconnect();
     mosquitto_lib_init();
+    // One publisher at a time: message IDs start again with each client.
     static TPublishWait wait;
+    {
+        std::lock_guard<std::mutex> hold(wait.Lock);
+        wait.Acked.clear();
+    }
     FClient = mosquitto_new(nullptr, true, &wait);
     if (!FClient) return false;
     mosquitto_username_pw_set(FClient, TMosquitto::User, TMosquitto::Password);
@@ -223,9 +233,10 @@ bool TPublisher::Publish(const std::string& topic, const std::string& payload, i
         return false;
     std::unique_lock<std::mutex> hold(w->Lock);
     return w->Done.wait_for(hold, std::chrono::seconds(10), [&] {
-        for (int acked : w->Acked)
-            if (acked == mid) return true;
-        return false;
+        const auto acked = std::find(w->Acked.begin(), w->Acked.end(), mid);
+        if (acked == w->Acked.end()) return false;
+        w->Acked.erase(acked);
+        return true;
     });
 }
 

@@ -80,11 +80,13 @@ private:
 class TPublisher {
 public:
     ~TPublisher();
+    // Connects anew, as after the broker's restart.
     bool Connect(int port);
     // Waits until the broker has the message (QoS 1).
     bool Publish(const std::string& topic, const std::string& payload, int qos = 1);
 
 private:
+    void Disconnect();
     mosquitto* FClient = nullptr;
 };
 
