@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize tsan sysmon bench clean fuzz package docs
+.PHONY: all deps build run test sanitize tsan sysmon fleet bench clean fuzz package docs
 
 all: build
 
@@ -29,6 +29,14 @@ sysmon: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target CorvaneSysmon
 	$(BUILD)/examples/sysmon/CorvaneSysmon $(SYSMON_ARGS)
 
+# Starts CorvaneFleet against a local Prometheus that scrapes this
+# machine's node_exporter, both started for it on free ports and stopped when
+# it ends; FLEET_MACHINES=N adds N made-up machines, FLEET_ARGS go to it.
+FLEET_MACHINES ?= 0
+fleet: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target CorvaneFleet
+	FLEET_MACHINES=$(FLEET_MACHINES) bash examples/fleet/run-local.sh $(BUILD)/examples/fleet/CorvaneFleet $(FLEET_ARGS)
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -44,13 +52,14 @@ sanitize: deps
 
 # The threaded tests (several feeding threads, areas bound, the options
 # dialog open, data freed after its feeders stopped; the system monitor
-# with its worker thread) under ThreadSanitizer;
+# with its worker thread; the MQTT and Prometheus sources with theirs,
+# against the real servers) under ThreadSanitizer;
 # any report fails the run. Qt's own libraries are not instrumented: see
 # tests/support/tsan.supp for why the tests run in Qt's "windows" style.
 TSAN_BUILD ?= build-tsan
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_TSAN=ON -DCORVANE_WERROR=$(WERROR)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests sysmon_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests sysmon_tests sources_server_tests
 	QT_STYLE_OVERRIDE=windows \
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/support/tsan.supp \
 	ctest --test-dir $(TSAN_BUILD) -L threads --output-on-failure -j $(JOBS)
@@ -60,7 +69,7 @@ tsan: deps
 # crash, a sanitizer report, a hang or memory growth fails the run.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = FuzzFormat FuzzIniFile FuzzRestore FuzzFormReader FuzzCellPaint
+FUZZ_TARGETS = FuzzFormat FuzzIniFile FuzzRestore FuzzFormReader FuzzCellPaint FuzzPayload FuzzPromAnswer
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCORVANE_FUZZ=ON -DCORVANE_BENCH=OFF -DCORVANE_WERROR=$(WERROR)

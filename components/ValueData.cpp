@@ -11,6 +11,9 @@ TValueData::TValueData(TComponent* owner) : TComponent(owner) { CheckMainThread(
 
 TValueData::~TValueData() {
     CheckMainThread("TValueData::Destroy");
+    // Whoever feeds this component from a thread of its own (a source) is
+    // told while it is still whole, so that it stops its thread first.
+    SendFreeNotifications();
     {
         // Under the lock, so that a queue call that returned before this
         // point has also finished posting its turn, which is dropped here.

@@ -30,6 +30,12 @@ packages=(
   # The desktop accessibility tests: a session bus, the accessibility bus
   # and registry, a reader's client library, and the screen reader Orca.
   dbus-daemon at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0 orca
+  # The sources: the MQTT client library, and the real servers their tests
+  # start (a broker with a password file and TLS certificates made by
+  # openssl, Prometheus and node_exporter, a test exporter in Python).
+  libmosquitto-dev mosquitto mosquitto-clients
+  prometheus prometheus-node-exporter
+  openssl python3
 )
 
 missing=()

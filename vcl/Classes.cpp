@@ -76,14 +76,18 @@ TComponent::~TComponent() {
     Destroying();
     // Everyone who asked is told before anything owned goes away, so no
     // one keeps a reference to this component.
+    SendFreeNotifications();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SendFreeNotifications() {
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
         FFreeNotifies.pop_back();
         other->RemoveFreeNotification(this);
         other->Notification(this, opRemove);
     }
-    DestroyComponents();
-    if (FOwner) FOwner->RemoveComponent(this);
 }
 
 void TComponent::Destroying() {

@@ -228,6 +228,10 @@ public:
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
     void Destroying();
+    // Tells everyone who asked that this component goes (Notification with
+    // opRemove); the destructor does it, and a class whose destructor must
+    // be told about while the object is still whole calls it first.
+    void SendFreeNotifications();
     void DestroyComponents();
 
 private:
