@@ -54,6 +54,10 @@ void TCorvane::Update() {
     // and puts the window on the screen, before this returns. A cell that
     // is not on the screen (its window hidden, never shown) is painted when
     // it is shown or its canvas is asked for.
+    // A frame counts from the start of the repaint, not its end, so that
+    // repaints from other threads keep the screen's pace.
+    FLastUpdate = std::chrono::steady_clock::now();
+    if (FFrameTimer) FFrameTimer->SetEnabled(false);
     FRefreshing = true;
     for (Integer r = 0; r < RowCount(); ++r) {
         TValueRow* row = Rows(r);
@@ -71,8 +75,6 @@ void TCorvane::Update() {
     // would paint it.
     UpdateNow();
     FRefreshing = false;
-    FLastUpdate = std::chrono::steady_clock::now();
-    if (FFrameTimer) FFrameTimer->SetEnabled(false);
 }
 
 void TCorvane::UpdateAtNextFrame() {

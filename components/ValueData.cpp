@@ -177,12 +177,22 @@ bool TValueData::ApplyQueuedCalls(bool slice) {
     bool repaint = false;
     std::vector<TQueuedCall> calls;
     calls.reserve(QueueBatch);
+    // A call of the GUI thread's own applies what was queued before it
+    // began, and no more: feeders that keep pace would otherwise keep it
+    // from ever returning. What they queue meanwhile is no earlier than
+    // this call, and waits for the next turn.
+    std::size_t left = 0;
+    if (!slice) {
+        std::lock_guard<std::mutex> hold(FQueueLock);
+        left = FQueuedCalls.size();
+    }
     for (;;) {
         calls.clear();
         bool more = false;
         {
             std::lock_guard<std::mutex> hold(FQueueLock);
-            const std::size_t n = std::min(QueueBatch, FQueuedCalls.size());
+            std::size_t n = std::min(QueueBatch, FQueuedCalls.size());
+            if (!slice) n = std::min(n, left);
             calls.assign(FQueuedCalls.begin(), FQueuedCalls.begin() + static_cast<std::ptrdiff_t>(n));
             FQueuedCalls.erase(FQueuedCalls.begin(), FQueuedCalls.begin() + static_cast<std::ptrdiff_t>(n));
             more = !FQueuedCalls.empty();
@@ -190,6 +200,7 @@ bool TValueData::ApplyQueuedCalls(bool slice) {
             // its own; one still waiting then finds nothing to do.
             if (!more) FRunPosted = false;
         }
+        if (!slice) left -= calls.size();
         if (!calls.empty()) FQueueRoom.notify_all();
         for (const TQueuedCall& call : calls) {
             switch (call.Kind) {
@@ -205,6 +216,15 @@ bool TValueData::ApplyQueuedCalls(bool slice) {
             }
         }
         if (!more) break;
+        if (!slice && left == 0) {
+            // The rest is later than this call: a turn of its own takes it.
+            std::lock_guard<std::mutex> hold(FQueueLock);
+            if (!FRunPosted) {
+                FRunPosted = true;
+                TThread::Queue(this, [this] { RunQueuedCalls(); });
+            }
+            break;
+        }
         if (slice && std::chrono::steady_clock::now() - start >= QueueSlice) {
             // The rest in the next turn, after the message loop's other work.
             TThread::Queue(this, [this] { RunQueuedCalls(); });

@@ -298,6 +298,46 @@ TEST_F(FeedingThreads, AFullQueueHoldsTheFeederBackAndLosesNothing) {
         EXPECT_EQ(item.History[static_cast<size_t>(i)], total - HistoryLength + 1 + i) << "entry " << i;
 }
 
+// The GUI thread's own call, made while other threads keep feeding as fast
+// as it applies, returns: it applies what was queued before it began.
+TEST_F(FeedingThreads, AGuiThreadCallReturnsWhileOthersKeepFeeding) {
+    // Items far down a long list take the GUI thread longer to find than
+    // the feeders take to queue them.
+    constexpr Integer last = 300;
+    for (Integer id = 5; id <= last; ++id) data->AddItem(id, "Item", "An item", "%3.0f");
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> feeders;
+    std::vector<std::atomic<int>> given(3);
+    for (int t = 0; t < 3; ++t)
+        feeders.emplace_back([&, t] {
+            for (int i = 1; !stop; ++i) {
+                data->SetData(last - t, i);
+                given[static_cast<size_t>(t)] = i;
+            }
+        });
+    QTest::qWait(50);
+    std::atomic<bool> returned{false};
+    // Stops the feeders should the call not return by itself.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stop = true;
+    });
+    data->UpdateAreas();
+    returned = true;
+    const bool stoppedByTheWatchdog = stop;
+    watchdog.join();
+    stop = true;
+    JoinFeeders(feeders);
+    EXPECT_FALSE(stoppedByTheWatchdog) << "UpdateAreas returned only once the feeders stopped";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int t = 0; t < 3; ++t)
+                if (data->GetItem(last - t).Value != given[static_cast<size_t>(t)]) return false;
+            return true;
+        },
+        60000));
+}
+
 // A host that joins its feeders without another turn of its message loop,
 // as a program does after Run, gets a feeder held back at a full queue
 // back within a second, and loses none of its samples.
