@@ -161,4 +161,16 @@ right-click menu and an options dialog and kept for the next start."
   DEPENDS runtime
   PACKAGE_DEPENDS "${CORVANE_QT_RUNTIME_DEPENDS}")
 
+corvane_debian_package(fleet corvane-fleet
+  SECTION utils
+  SUMMARY "fleet monitor in live value cells, from Prometheus"
+  DESCRIPTION "CorvaneFleet shows the machines a Prometheus server knows, a row each,
+in cells with big digits, a bar, a history graph and its average: processor,
+memory and disk busy in per cent, network in and out and the load, from
+node_exporter's metrics. Machines appear as they start reporting and show as
+stale when they stop. The server and its queries, the layout, options and
+colours are kept in the program's settings file."
+  DEPENDS runtime
+  PACKAGE_DEPENDS "${CORVANE_QT_RUNTIME_DEPENDS}, libqt6network6 (>= 6.4), libmosquitto1")
+
 include(CPack)

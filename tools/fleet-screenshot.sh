@@ -48,14 +48,6 @@ xdotool mousemove 1000 750
 sleep "$fill_seconds"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/app.log")"
-# Cells whose look came back after their first values arrived are not
-# repainted on screen until the window's size changes (their items are
-# right; a fault of repainting under the program's message loop): one
-# resize brings every cell up to date before the capture.
-size_window $((width - 20)) $((height - 10))
-sleep 1
-size_window "$width" "$height"
-sleep 2
 eval "$(geometry)"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/shot.png"
 mv "$work/shot.png" "$out"

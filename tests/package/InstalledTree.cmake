@@ -42,7 +42,7 @@ if(FROM STREQUAL "deb")
     string(TOUPPER "${component}" c)
     list(APPEND packages "${CPACK_DEBIAN_${c}_PACKAGE_NAME}")
   endforeach()
-  foreach(package libcorvane1 libcorvane-dev corvane-tools corvane-sysmon)
+  foreach(package libcorvane1 libcorvane-dev corvane-tools corvane-sysmon corvane-fleet)
     if(NOT package IN_LIST packages)
       message(FATAL_ERROR "the build declares no package ${package}: ${packages}")
     endif()
@@ -110,7 +110,7 @@ if(FROM STREQUAL "deb")
       message(FATAL_ERROR "libcorvane1 holds ${file}, which is not a run-time library")
     endif()
   endforeach()
-  foreach(package libcorvane-dev corvane-tools corvane-sysmon)
+  foreach(package libcorvane-dev corvane-tools corvane-sysmon corvane-fleet)
     string(FIND "${fields_${package}}" "Depends: libcorvane1 (= 1.0.0)" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${package} does not depend on libcorvane1 (= 1.0.0):\n${fields_${package}}")
@@ -135,7 +135,12 @@ if(FROM STREQUAL "deb")
       "corvane-sysmon:share/applications/org\\.corvane\\.CorvaneSysmon\\.desktop"
       "corvane-sysmon:share/metainfo/org\\.corvane\\.CorvaneSysmon\\.metainfo\\.xml"
       "corvane-sysmon:share/icons/hicolor/scalable/apps/org\\.corvane\\.CorvaneSysmon\\.svg"
-      "corvane-sysmon:share/man/man1/CorvaneSysmon\\.1\\.gz")
+      "corvane-sysmon:share/man/man1/CorvaneSysmon\\.1\\.gz"
+      "corvane-fleet:bin/CorvaneFleet"
+      "corvane-fleet:share/applications/org\\.corvane\\.CorvaneFleet\\.desktop"
+      "corvane-fleet:share/metainfo/org\\.corvane\\.CorvaneFleet\\.metainfo\\.xml"
+      "corvane-fleet:share/icons/hicolor/scalable/apps/org\\.corvane\\.CorvaneFleet\\.svg"
+      "corvane-fleet:share/man/man1/CorvaneFleet\\.1\\.gz")
     string(REGEX REPLACE ":.*" "" package "${expected}")
     string(REGEX REPLACE "^[^:]*:" "" pattern "${expected}")
     set(found FALSE)
