@@ -157,14 +157,8 @@ public:
         const int width = Columns * (CellWidth + 8), height = Rows * (CellHeight + 8);
         FWindow->SetBounds(0, 0, width, height);
         FData = new TValueData(FWindow.get());
-        for (int id = 1; id <= items; ++id) {
-            FData->AddItem(id, "Load", "", "%3.0f");
-            TValueItem item = BusyItem(id, id * 0.3);
-            for (double& entry : item.History) entry = SampleValue(id, 0);
-            item.Value = SampleValue(id, 0);
-            item.Average = item.Value;
-            FData->SetItem(id, item);
-        }
+        for (int id = 1; id <= items; ++id) FData->AddItem(id, "Load", "", "%3.0f");
+        Reset();
         FShownSlot.assign(static_cast<std::size_t>(items) + 1, -1);
         FArea = new TCorvane(FWindow.get());
         FArea->SetBounds(0, 0, width, height);
@@ -195,6 +189,17 @@ public:
     FeedScene(const FeedScene&) = delete;
     FeedScene& operator=(const FeedScene&) = delete;
 
+    // Every item as before its first sample: every option on, a caption,
+    // and sample 0 in the value and the whole history. Repaints nothing.
+    void Reset() {
+        for (int id = 1; id <= FItems; ++id) {
+            TValueItem item = BusyItem(id, id * 0.3);
+            for (double& entry : item.History) entry = SampleValue(id, 0);
+            item.Value = SampleValue(id, 0);
+            item.Average = item.Value;
+            FData->SetItem(id, item);
+        }
+    }
     TValueData* Data() const { return FData; }
     TCorvane* Area() const { return FArea; }
     int Items() const { return FItems; }
@@ -326,6 +331,7 @@ Floors MeasureFloors(FeedScene& scene, double seconds) {
         bare.SetData(id, SampleValue(id, 1 + i / scene.Items()));
     }
     floors.ApplyUs = Seconds(Clock::now() - start) * 1e6 / double(samples);
+    scene.Reset();
     return floors;
 }
 
@@ -336,6 +342,10 @@ double CellPaintUs(FeedScene& scene) {
     TValueCell* cell = scene.Cell(0);
     TValueItem item = data->GetItem(id);
     std::vector<double> rounds;
+    struct ResetAfter {
+        FeedScene& Scene;
+        ~ResetAfter() { Scene.Reset(); }
+    } reset{scene};
     long k = 1;
     for (int round = 0; round < 6; ++round) {
         const int paints = 1000;
@@ -676,8 +686,9 @@ int main(int argc, char** argv) {
         Line("backlog applied after the feeders stopped", f.Drained ? Fmt("in %.2f s", f.DrainSeconds) : "NO", "yes",
              f.Drained);
         faultless = faultless && lost == 0 && f.Disordered == 0 && f.Drained;
-        Line("feeders' achieved rate per item", Fmt("%.0f samples/s", f.AchievedRate), Fmt("%.0f asked", c.Rate),
-             c.Number == 3 ? -1 : f.AchievedRate >= 0.98 * c.Rate);
+        Line("feeders' achieved rate per item",
+             Fmt("%.0f samples/s", f.AchievedRate) + Fmt(" (%.0f %%)", 100.0 * f.AchievedRate / c.Rate),
+             Fmt("%.0f asked", c.Rate), c.Number == 3 ? -1 : f.AchievedRate >= 0.98 * c.Rate);
         Line("repaints per second per cell, least", Fmt("%.1f", f.Feeding.MinPaintsPerSecond()),
              c.RepaintTarget ? ">= 30" : "", c.RepaintTarget ? f.Feeding.MinPaintsPerSecond() >= 30 : -1);
         Line("  median over the cells", Fmt("%.1f", f.Feeding.MedianPaintsPerSecond()));
