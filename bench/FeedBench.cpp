@@ -3,14 +3,18 @@
 // slices and the per-frame repaint to the cell's paint event, in a shown
 // window of 8 x 8 cells of 200 x 120, for a number of seconds.
 //
-//   corvane_feed_bench [--seconds=N] [--cases=1,2,3] [--platform=NAME]
+//   corvane_feed_bench [--seconds=N] [--cases=1,2,3,4] [--platform=NAME]
 //
 //   --seconds=N     how long each case feeds, after a second of warming up
 //                   (30 unless given)
-//   --cases=LIST    which cases run (all three unless given):
+//   --cases=LIST    which cases run (all four unless given):
 //                   1  100 items x 1,000 samples/s from 4 threads, 64 shown
 //                   2  1,000 items x 1,000 samples/s from 4 threads, 64 shown
 //                   3  1,000 items x 10,000 samples/s from 4 threads, 64 shown
+//                   4  as 3, and halfway through the GUI thread calls
+//                      UpdateAreas itself (as the options dialog does when
+//                      it closes): how long until it returns; when it has
+//                      not returned after 10 s the feeders are stopped
 //   --platform=NAME the Qt platform (offscreen unless given; xcb needs a
 //                   display, as under xvfb-run -s "-screen 0 1920x1200x24")
 //
@@ -245,7 +249,14 @@ struct Case {
     double GuiTarget;  // share of one core; 0 for none
     bool LatencyTarget;
     bool RepaintTarget;
+    // Halfway through the window the GUI thread calls UpdateAreas itself,
+    // as the options dialog does when it closes.
+    bool GuiCall = false;
 };
+
+// How long a GUI thread's call waits for a feeder's queue before the
+// feeders are stopped so that it can return.
+constexpr double GuiCallLimitSeconds = 10.0;
 
 // What the GUI thread sees while a scene runs on its own message loop.
 struct LoopFigures {
@@ -459,6 +470,8 @@ struct CaseFigures {
     long Lost = 0, Disordered = 0, Missing = 0;
     double AchievedRate = 0;  // samples per second and item, over the window
     long BaseResident = 0, PeakResident = 0, PeakFirstHalf = 0, PeakSecondHalf = 0;
+    double GuiCallSeconds = -1;
+    bool GuiCallNeededStop = false;
 };
 
 CaseFigures RunCase(FeedScene& scene, const Case& c, double seconds, double warmup) {
@@ -532,6 +545,23 @@ CaseFigures RunCase(FeedScene& scene, const Case& c, double seconds, double warm
                 break;
             case Measuring:
                 figures.Feeding.MaxLateMs = std::max(figures.Feeding.MaxLateMs, late);
+                if (c.GuiCall && figures.GuiCallSeconds < 0 && since >= warmup + seconds / 2) {
+                    std::atomic<bool> returned{false};
+                    std::thread watchdog([&] {
+                        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                              std::chrono::duration<double>(GuiCallLimitSeconds));
+                        while (!returned && Clock::now() < until)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        if (returned) return;
+                        figures.GuiCallNeededStop = true;
+                        feed.AskToStop();
+                    });
+                    const auto called = Clock::now();
+                    scene.Data()->UpdateAreas();
+                    figures.GuiCallSeconds = Seconds(Clock::now() - called);
+                    returned = true;
+                    watchdog.join();
+                }
                 if (since < warmup + seconds) break;
                 measuring = false;
                 windowEnd = now;
@@ -602,7 +632,7 @@ bool StartsWith(const char* arg, const char* prefix) { return std::strncmp(arg, 
 int main(int argc, char** argv) {
     double seconds = 30;
     std::string platform = "offscreen";
-    std::vector<int> cases = {1, 2, 3};
+    std::vector<int> cases = {1, 2, 3, 4};
     for (int i = 1; i < argc; ++i) {
         if (StartsWith(argv[i], "--seconds=")) {
             seconds = std::strtod(argv[i] + 10, nullptr);
@@ -615,16 +645,16 @@ int main(int argc, char** argv) {
         } else if (StartsWith(argv[i], "--cases=")) {
             cases.clear();
             for (const char* p = argv[i] + 8; *p; ++p) {
-                if (*p >= '1' && *p <= '3')
+                if (*p >= '1' && *p <= '4')
                     cases.push_back(*p - '0');
                 else if (*p != ',') {
-                    std::fprintf(stderr, "corvane_feed_bench: --cases=LIST of 1, 2 and 3 expected\n");
+                    std::fprintf(stderr, "corvane_feed_bench: --cases=LIST of 1 to 4 expected\n");
                     return 2;
                 }
             }
         } else {
             std::fprintf(stderr,
-                         "usage: corvane_feed_bench [--seconds=N] [--cases=1,2,3] [--platform=offscreen|xcb]\n");
+                         "usage: corvane_feed_bench [--seconds=N] [--cases=1,2,3,4] [--platform=offscreen|xcb]\n");
             return 2;
         }
     }
@@ -658,6 +688,7 @@ int main(int argc, char** argv) {
         {1, 100, 1000, 0.20, true, true},
         {2, 1000, 1000, 0.30, false, false},
         {3, 1000, 10000, 0, false, false},
+        {4, 1000, 10000, 0, false, false, true},
     };
     bool faultless = true;
     double paintUs = -1;
@@ -681,6 +712,12 @@ int main(int argc, char** argv) {
         std::printf("\nCase %d: %d items x %.0f samples/s (%.0f k/s) from %d threads, %d shown\n", c.Number, c.Items,
                     c.Rate, total / 1000, Feeders, Shown);
         const long lost = f.Lost + f.Missing;
+        if (c.GuiCall) {
+            Line("UpdateAreas on the GUI thread meanwhile", Fmt("returned after %.3f s", f.GuiCallSeconds), "<= 50 ms",
+                 f.GuiCallSeconds <= 0.05);
+            Line("  the feeders had to stop for it to return", f.GuiCallNeededStop ? "yes" : "no", "no",
+                 !f.GuiCallNeededStop);
+        }
         Line("samples lost", std::to_string(lost), "0", lost == 0);
         Line("samples out of order", std::to_string(f.Disordered), "0", f.Disordered == 0);
         Line("backlog applied after the feeders stopped", f.Drained ? Fmt("in %.2f s", f.DrainSeconds) : "NO", "yes",
@@ -688,7 +725,7 @@ int main(int argc, char** argv) {
         faultless = faultless && lost == 0 && f.Disordered == 0 && f.Drained;
         Line("feeders' achieved rate per item",
              Fmt("%.0f samples/s", f.AchievedRate) + Fmt(" (%.0f %%)", 100.0 * f.AchievedRate / c.Rate),
-             Fmt("%.0f asked", c.Rate), c.Number == 3 ? -1 : f.AchievedRate >= 0.98 * c.Rate);
+             Fmt("%.0f asked", c.Rate), c.Number >= 3 ? -1 : f.AchievedRate >= 0.98 * c.Rate);
         Line("repaints per second per cell, least", Fmt("%.1f", f.Feeding.MinPaintsPerSecond()),
              c.RepaintTarget ? ">= 30" : "", c.RepaintTarget ? f.Feeding.MinPaintsPerSecond() >= 30 : -1);
         Line("  median over the cells", Fmt("%.1f", f.Feeding.MedianPaintsPerSecond()));
@@ -722,8 +759,14 @@ int main(int argc, char** argv) {
         const double growth = double(f.PeakResident - f.BaseResident) / mb;
         Line("peak resident memory over the start", Fmt("%.1f MB", growth),
              Fmt("<= %.0f MB (queue + 50 %%)", queueMb * 1.5), growth <= queueMb * 1.5);
-        const double secondHalf = double(f.PeakSecondHalf - f.PeakFirstHalf) / mb;
-        Line("  growth over the window's second half", Fmt("%.1f MB", secondHalf), "<= 8 MB", secondHalf <= 8);
+        // A GUI thread that did not turn in one half of the window did not
+        // look at the memory then either.
+        if (f.PeakFirstHalf > 0 && f.PeakSecondHalf > 0) {
+            const double secondHalf = double(f.PeakSecondHalf - f.PeakFirstHalf) / mb;
+            Line("  growth over the window's second half", Fmt("%.1f MB", secondHalf), "<= 8 MB", secondHalf <= 8);
+        } else {
+            Line("  growth over the window's second half", "not looked at", "<= 8 MB");
+        }
         std::fflush(stdout);
     }
     return faultless ? 0 : 1;
