@@ -711,7 +711,9 @@ int main(int argc, char** argv) {
         const double total = c.Rate * c.Items;
         std::printf("\nCase %d: %d items x %.0f samples/s (%.0f k/s) from %d threads, %d shown\n", c.Number, c.Items,
                     c.Rate, total / 1000, Feeders, Shown);
-        const long lost = f.Lost + f.Missing;
+        // Samples still queued when the backlog's time ran out are not lost
+        // (yet): the queue still holds them.
+        const long lost = f.Lost + (f.Drained ? f.Missing : 0);
         if (c.GuiCall) {
             Line("UpdateAreas on the GUI thread meanwhile", Fmt("returned after %.3f s", f.GuiCallSeconds), "<= 50 ms",
                  f.GuiCallSeconds <= 0.05);
@@ -720,8 +722,9 @@ int main(int argc, char** argv) {
         }
         Line("samples lost", std::to_string(lost), "0", lost == 0);
         Line("samples out of order", std::to_string(f.Disordered), "0", f.Disordered == 0);
-        Line("backlog applied after the feeders stopped", f.Drained ? Fmt("in %.2f s", f.DrainSeconds) : "NO", "yes",
-             f.Drained);
+        Line("backlog applied after the feeders stopped",
+             f.Drained ? Fmt("in %.2f s", f.DrainSeconds) : Fmt("NO, after %.0f s", f.DrainSeconds), "yes", f.Drained);
+        if (!f.Drained) Line("  samples not applied by then", std::to_string(f.Missing));
         faultless = faultless && lost == 0 && f.Disordered == 0 && f.Drained;
         Line("feeders' achieved rate per item",
              Fmt("%.0f samples/s", f.AchievedRate) + Fmt(" (%.0f %%)", 100.0 * f.AchievedRate / c.Rate),
