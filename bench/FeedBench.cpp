@@ -21,10 +21,20 @@
 // Every sample carries its number: sample k of an item is a slowly moving
 // whole number (what the cell shows) plus k / 2^24, so that the history and
 // the value tell which samples arrived, in which order, while the picture
-// moves as a real input's would. Each case prints its figures with their
-// targets, beside floors measured in the same run: the GUI thread idle, the
-// GUI thread repainting the 64 cells itself once a frame, a cell's paint
-// alone and a sample taken on the GUI thread with no area bound.
+// moves as a real input's would. At the end every item's value and history
+// are checked against what its feeder sent; on the way, the history of a
+// shown item at each of its cell's paints, and of every item ten times a
+// second (so a sample lost in the middle of an item nobody shows is seen
+// when a look falls within the 25 samples after it).
+//
+// Latency is taken at a cell's paint event: from the SetData of the sample
+// the cell now shows, and from that of the oldest sample this paint is the
+// first to show (the longest any of them waited for a picture).
+//
+// Each case prints its figures with their targets, beside floors measured
+// in the same run: the GUI thread idle, the GUI thread repainting the 64
+// cells itself once a frame, a cell's paint alone and a sample taken on the
+// GUI thread with no area bound.
 //
 // The exit status is 1 when a sample was lost or arrived out of order, or
 // the backlog was not applied after the feeders stopped; a target missed
