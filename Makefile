@@ -5,7 +5,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test sanitize tsan sysmon fleet bench clean fuzz package docs
+.PHONY: all deps build run test sanitize tsan sysmon fleet bench bench-feed clean fuzz package docs
 
 all: build
 
@@ -93,8 +93,18 @@ package: build
 docs: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target docs
 
+# The hot path's benchmarks, offscreen; after the table, the whole road's
+# ratios to the floor measured in the same run, beside their targets.
 bench: build
 	$(BUILD)/bench/corvane_bench
+
+# Samples fed from other threads, FEED_SECONDS per case (30 unless given),
+# under Xvfb and then offscreen; FEED_ARGS go to both runs (for example
+# FEED_ARGS=--cases=1). A lost sample fails it; a missed target is printed.
+FEED_SECONDS ?= 30
+bench-feed: build
+	xvfb-run -a -s "-screen 0 1920x1200x24" $(BUILD)/bench/corvane_feed_bench --platform=xcb --seconds=$(FEED_SECONDS) $(FEED_ARGS)
+	$(BUILD)/bench/corvane_feed_bench --seconds=$(FEED_SECONDS) $(FEED_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)

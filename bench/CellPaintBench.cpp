@@ -12,6 +12,11 @@
 //   --dpr=2           a device pixel ratio of 2 (QT_SCALE_FACTOR): the
 //                     canvas draws in device pixels, copied one to one
 //                     into the backing store
+//
+// On the console, the table ends with the whole road's ratios to the floor
+// of the same size measured in the same run (the medians when repeated),
+// beside their targets: machines differ in their floor, the ratios are what
+// a target can say.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,16 +26,16 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/BenchScene.h"
 #include "bench/PlainCell.h"
@@ -258,6 +263,70 @@ int PaintsOnly(long count, int width, int height) {
     return 0;
 }
 
+// The console's table, then the ratios of the whole road to the floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate;
+            if (median && run.aggregate_name != "median") continue;
+            Time& time = FTimes[run.run_name.function_name + "/" + run.run_name.args];
+            // A median stands for its repetitions; without repetitions the
+            // one run is all there is.
+            if (time.Median && !median) continue;
+            time.Seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            time.Median = median;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        struct Target {
+            const char* Name;
+            const char* Args;
+            double Most;  // 0: no target
+        };
+        const Target targets[] = {{"WholePath", "200/120", 5.5},
+                                  {"WholePath", "400/240", 2.6},
+                                  {"FreshText", "200/120", 6.7},
+                                  {"FreshText", "400/240", 0}};
+        std::ostream& out = GetOutputStream();
+        bool header = false;
+        for (const Target& target : targets) {
+            const auto road = FTimes.find(std::string(target.Name) + "/" + target.Args);
+            const auto floor = FTimes.find(std::string("Floor/") + target.Args);
+            if (road == FTimes.end() || floor == FTimes.end() || floor->second.Seconds <= 0) continue;
+            if (!header) {
+                out << "\nThe whole road against the floor of the same size, in this run (wall time"
+                    << (floor->second.Median ? ", medians" : "") << "):\n";
+                header = true;
+            }
+            const double ratio = road->second.Seconds / floor->second.Seconds;
+            char line[200];
+            std::snprintf(line, sizeof line, "  %-10s %-8s %6.2f us / %5.2f us = %5.2f x floor", target.Name,
+                          target.Args, road->second.Seconds * 1e6, floor->second.Seconds * 1e6, ratio);
+            out << line;
+            if (target.Most > 0) {
+                std::snprintf(line, sizeof line, "   target <= %.1f x   %s", target.Most,
+                              ratio <= target.Most ? "ok" : "MISSED");
+                out << line;
+            }
+            out << "\n";
+        }
+    }
+
+private:
+    struct Time {
+        double Seconds = 0;
+        bool Median = false;
+    };
+    std::map<std::string, Time> FTimes;
+};
+
 bool StartsWith(const char* arg, const char* prefix) { return std::strncmp(arg, prefix, std::strlen(prefix)) == 0; }
 
 }  // namespace
@@ -312,12 +381,25 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     if (paints >= 0) return PaintsOnly(paints, width, height);
 
+    // The ratios on the console only: another format is for a program to
+    // read, and it has the times.
+    bool console = true;
+    for (int i = 1; i < static_cast<int>(rest.size()); ++i)
+        if (StartsWith(rest[static_cast<std::size_t>(i)], "--benchmark_format=") &&
+            std::strcmp(rest[static_cast<std::size_t>(i)] + 19, "console") != 0)
+            console = false;
     int benchArgc = static_cast<int>(rest.size());
     benchmark::Initialize(&benchArgc, rest.data());
     if (benchmark::ReportUnrecognizedArguments(benchArgc, rest.data())) return 1;
     benchmark::AddCustomContext("platform", QApplication::platformName().toStdString());
     benchmark::AddCustomContext("device_pixel_ratio", std::to_string(app.devicePixelRatio()));
-    benchmark::RunSpecifiedBenchmarks();
+    if (console) {
+        RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                     : benchmark::ConsoleReporter::OO_None);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }
