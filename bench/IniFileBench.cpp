@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/IniFiles.h"
+#include "vcl/files/IniFiles.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <string>
 
 #include "components/untCorvane.h"
-#include "vcl/Forms.h"
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/files/IniFiles.h"
+#include "vcl/forms/Forms.h"
 
 using namespace untCorvane;
 

@@ -40,8 +40,8 @@
 #include "sources/PrometheusReader.h"
 #include "sources/untSources.h"
 #include "tests/sources/ServerSupport.h"
-#include "vcl/Forms.h"
-#include "vcl/MainThread.h"
+#include "vcl/core/MainThread.h"
+#include "vcl/forms/Forms.h"
 
 using namespace untCorvane;
 using namespace untSources;

@@ -16,9 +16,9 @@ if(DOXYGEN_FOUND)
   set(corvane_doc_inputs
     ${PROJECT_SOURCE_DIR}/docs/API.md
     ${CORVANE_QT_HEADERS}
-    ${PROJECT_SOURCE_DIR}/components/untCorvane.h
+    ${CORVANE_COMPONENT_PUBLIC_HEADERS}
     ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h
-    ${VCL_HEADERS})
+    ${VCL_PUBLIC_HEADERS})
 
   set(DOXYGEN_PROJECT_NAME Corvane)
   set(DOXYGEN_PROJECT_NUMBER ${PROJECT_VERSION})

@@ -1,5 +1,5 @@
 # Turns one file into a C++ source that holds it as a resource record in
-# the section "vcl_resources" (see vcl/Resources.h). Run with -P:
+# the section "vcl_resources" (see vcl/streaming/Resources.h). Run with -P:
 #   cmake -DINPUT=file -DOUTPUT=out.cpp -DTYPE=FORM -DNAME=TFORM1 -P EmbedResource.cmake
 # With -DLIBRARY=name the record is one a static library carries (see
 # vcl_add_library_resource in VclResources.cmake).
@@ -49,7 +49,7 @@ else()
   # that the library's users are linked to require.
   string(MAKE_C_IDENTIFIER "${LIBRARY}" libident)
   file(WRITE "${OUTPUT}" "// Generated from ${INPUT}; do not edit.\n#include <cstdint>\n"
-    "#include \"vcl/Resources.h\"\n"
+    "#include \"vcl/streaming/Resources.h\"\n"
     "extern \"C\" const char vcl_library_resource_${libident}_${ident} = 0;\n"
     "namespace {\n"
     "alignas(8) const std::uint8_t record[] = {\n${record}};\n"

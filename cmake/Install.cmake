@@ -2,7 +2,9 @@
 # that the Debian packages (cmake/Packaging.cmake) are made of:
 #   runtime  lib: libvcl40.so.1 (the run-time package), libCorvanePkg.so.1
 #            (the component package), libCorvaneWidgets.so.1 (CorvaneWidget)
-#   dev      include/corvane/vcl/*.h, include/corvane/components/untCorvane.h,
+#   dev      include/corvane/vcl/<subsystem>/*.h with the old include/corvane/vcl/*.h
+#            paths kept, include/corvane/components/*.h (untCorvane.h and
+#            the headers it includes),
 #            include/corvane/qt/CorvaneWidget.h, include/corvane/CorvaneVersion.h;
 #            lib: the libraries' unversioned links, untCorvane (the component
 #            unit as a static library, with the options dialog's form);
@@ -43,9 +45,14 @@ install(TARGETS vclpkg EXPORT CorvaneToolsTargets
 # The sources include "vcl/X.h", "components/untCorvane.h" and
 # "qt/CorvaneWidget.h" from the repository's root; the installed headers
 # keep those paths under include/corvane.
-install(FILES ${VCL_HEADERS} DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/vcl COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/components/untCorvane.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/components
-  COMPONENT dev)
+# The public headers, each under its path in the source tree; internal
+# headers (vcl/*/internal/) and the test hooks stay out.
+set(CORVANE_PUBLIC_HEADERS ${VCL_PUBLIC_HEADERS} ${VCL_COMPAT_HEADERS} ${CORVANE_COMPONENT_PUBLIC_HEADERS})
+foreach(header ${CORVANE_PUBLIC_HEADERS})
+  file(RELATIVE_PATH header_path ${PROJECT_SOURCE_DIR} ${header})
+  get_filename_component(header_dir ${header_path} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/${header_dir} COMPONENT dev)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/qt/CorvaneWidget.h ${PROJECT_SOURCE_DIR}/qt/CorvaneData.h
   DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}/qt COMPONENT dev)
 install(FILES ${CORVANE_GENERATED_INCLUDE_DIR}/CorvaneVersion.h DESTINATION ${CORVANE_INSTALL_INCLUDEDIR}

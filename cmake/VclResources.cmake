@@ -41,7 +41,7 @@ function(vcl_module_resources target tag)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources_module.cpp")
   file(GENERATE OUTPUT "${out}" CONTENT "// Generated; do not edit.
 #include <cstdint>
-#include \"vcl/Resources.h\"
+#include \"vcl/streaming/Resources.h\"
 // The linker defines these for the section of this module only.
 extern \"C\" const std::uint8_t __start_vcl_resources[] __attribute__((weak, visibility(\"hidden\")));
 extern \"C\" const std::uint8_t __stop_vcl_resources[] __attribute__((weak, visibility(\"hidden\")));

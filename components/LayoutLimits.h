@@ -1,7 +1,7 @@
 // Bounds on what a layout may ask for.
 #pragma once
 
-#include "vcl/System.h"
+#include "vcl/core/System.h"
 
 namespace untCorvane {
 

@@ -1,6 +1,6 @@
 // Registration with the design environment.
 #include "components/untCorvane.h"
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace untCorvane {
 

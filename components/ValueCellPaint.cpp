@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "components/untCorvane.h"
-#include "vcl/Contrast.h"
-#include "vcl/MainThread.h"
-#include "vcl/SysUtils.h"
-#include "vcl/Windows.h"
+#include "vcl/core/MainThread.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/graphics/Contrast.h"
+#include "vcl/graphics/Windows.h"
 
 namespace untCorvane {
 

@@ -3,7 +3,7 @@
 
 #include "components/ItemDefaults.h"
 #include "components/untCorvane.h"
-#include "vcl/MainThread.h"
+#include "vcl/core/MainThread.h"
 
 namespace untCorvane {
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "components/untCorvane.h"
-#include "vcl/Accessibility.h"
-#include "vcl/MainThread.h"
-#include "vcl/Menus.h"
-#include "vcl/SysUtils.h"
+#include "vcl/controls/Accessibility.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/core/MainThread.h"
+#include "vcl/core/SysUtils.h"
 
 namespace untCorvane {
 

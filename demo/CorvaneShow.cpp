@@ -1,6 +1,6 @@
 // CorvaneShow: the demonstration program.
 #include "demo/untDemo.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 int main() {
     vcl::Application->Initialize();

@@ -1,7 +1,7 @@
 #include "demo/untDemo.h"
 
-#include "vcl/Accessibility.h"
-#include "vcl/SysUtils.h"
+#include "vcl/controls/Accessibility.h"
+#include "vcl/core/SysUtils.h"
 
 namespace untDemo {
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "components/untCorvane.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Forms.h"
 
 namespace untDemo {
 

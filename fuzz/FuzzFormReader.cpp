@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "vcl/Buttons.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/Buttons.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Dialogs.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/streaming/FormReader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double value = 0.0;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/files/IniFiles.h"
 
 namespace {
 

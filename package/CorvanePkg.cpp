@@ -3,7 +3,7 @@
 // into this library; its Register puts them on the palette.
 #include <iterator>
 
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # Building component packages: the resources a package carries about itself
-# (see vcl/Packages.h for their layouts), written by the tool vclrc and
+# (see vcl/packages/Packages.h for their layouts), written by the tool vclrc and
 # embedded with vcl_add_resource.
 include_guard(GLOBAL)
 

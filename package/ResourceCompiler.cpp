@@ -1,5 +1,5 @@
 // vclrc: writes the resources a package carries about itself, in the
-// layouts vcl/Packages.h documents. The build runs it; its outputs are then
+// layouts vcl/packages/Packages.h documents. The build runs it; its outputs are then
 // embedded with vcl_add_resource.
 //
 //   vclrc bitmap ART.txt WIDTH HEIGHT OUT

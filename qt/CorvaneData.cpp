@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "components/untCorvane.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "sources/PayloadReader.h"
 #include "sources/SettingsText.h"
 #include "sources/untSources.h"
-#include "vcl/MainThread.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/MainThread.h"
+#include "vcl/core/SysUtils.h"
 
 namespace untSources {
 

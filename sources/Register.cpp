@@ -1,6 +1,6 @@
 // Registration with the form reader and the design environment.
 #include "sources/untSources.h"
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace untSources {
 

@@ -1,7 +1,7 @@
 // Numbers in the settings file, in the same notation under every locale.
 #pragma once
 
-#include "vcl/IniFiles.h"
+#include "vcl/files/IniFiles.h"
 
 namespace untSources {
 

@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "components/untCorvane.h"
-#include "vcl/Classes.h"
-#include "vcl/IniFiles.h"
+#include "vcl/core/Classes.h"
+#include "vcl/files/IniFiles.h"
 
 namespace untSources {
 

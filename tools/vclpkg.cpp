@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "vcl/FormWriter.h"
-#include "vcl/Forms.h"
-#include "vcl/Packages.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/packages/Packages.h"
+#include "vcl/streaming/FormWriter.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/files/IniFiles.h"
 
 namespace fleet {
 

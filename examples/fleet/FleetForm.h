@@ -11,7 +11,7 @@
 
 #include "components/untCorvane.h"
 #include "sources/untSources.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 namespace fleet {
 

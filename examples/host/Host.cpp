@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "components/untCorvane.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
 
 using namespace vcl;
 using namespace untCorvane;

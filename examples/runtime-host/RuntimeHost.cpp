@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "components/untCorvane.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/Packages.h"
-#include "vcl/Resources.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/packages/Packages.h"
+#include "vcl/streaming/Resources.h"
 
 using namespace untCorvane;
 

@@ -9,7 +9,7 @@
 
 #include "components/untCorvane.h"
 #include "examples/sysmon/SystemFeeder.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 namespace sysmon {
 

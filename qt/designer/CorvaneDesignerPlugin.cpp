@@ -5,8 +5,8 @@
 #include <QPixmap>
 
 #include "qt/CorvaneWidget.h"
-#include "vcl/Packages.h"
-#include "vcl/Resources.h"
+#include "vcl/packages/Packages.h"
+#include "vcl/streaming/Resources.h"
 
 CorvaneWidgetPlugin::CorvaneWidgetPlugin(QObject* parent) : QObject(parent) {}
 

@@ -6,7 +6,7 @@
 #include <QtTest/QTest>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 namespace corvane_test {
 namespace {

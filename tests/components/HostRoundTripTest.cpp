@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/Menus.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
 
 namespace corvane_test {
 namespace {

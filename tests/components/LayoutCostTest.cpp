@@ -10,7 +10,7 @@
 #include <set>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 namespace {

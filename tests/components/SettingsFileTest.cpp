@@ -2,7 +2,7 @@
 #include <QImage>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 namespace {

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "tests/components/AreaFixture.h"
-#include "vcl/PixelBuffers.h"
+#include "vcl/controls/internal/ControlHooks.h"
+#include "vcl/graphics/internal/PixelBuffers.h"
 
 namespace corvane_test {
 namespace {

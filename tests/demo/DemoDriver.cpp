@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "tests/demo/DemoDriving.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 namespace demo_driving {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace {
 

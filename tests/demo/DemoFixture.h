@@ -11,7 +11,7 @@
 
 #include "tests/demo/DemoDriving.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 

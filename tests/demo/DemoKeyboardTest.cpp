@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "tests/demo/DemoFixture.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 namespace corvane_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <QtTest/QTest>
 
 #include "tests/demo/DemoFixture.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 namespace corvane_test {
 namespace {

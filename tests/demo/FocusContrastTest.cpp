@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "tests/demo/DemoFixture.h"
-#include "vcl/Contrast.h"
+#include "vcl/controls/internal/ControlHooks.h"
+#include "vcl/graphics/Contrast.h"
 
 namespace corvane_test {
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "tests/demo/DemoFixture.h"
-#include "vcl/Contrast.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/graphics/Contrast.h"
 
 namespace corvane_test {
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tests/demo/DemoFixture.h"
-#include "vcl/Contrast.h"
+#include "vcl/graphics/Contrast.h"
 
 namespace corvane_test {
 namespace {

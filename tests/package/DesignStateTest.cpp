@@ -6,11 +6,11 @@
 #include <QVariant>
 
 #include "tests/package/PackageTestSupport.h"
-#include "vcl/Controls.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/FormWriter.h"
-#include "vcl/Forms.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/streaming/FormReader.h"
+#include "vcl/streaming/FormWriter.h"
 
 using namespace package_test;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace package_test {
 

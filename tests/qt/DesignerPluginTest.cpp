@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "vcl/Controls.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/Menus.h"
 
 namespace {
 

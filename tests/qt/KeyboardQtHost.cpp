@@ -20,7 +20,7 @@
 
 #include "components/untCorvane.h"
 #include "qt/CorvaneWidget.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 using namespace vcl;
 using namespace untCorvane;

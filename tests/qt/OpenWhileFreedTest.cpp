@@ -19,7 +19,7 @@
 #include "components/untCorvane.h"
 #include "qt/CorvaneWidget.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "qt/CorvaneData.h"
 #include "qt/CorvaneWidget.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 namespace {
 

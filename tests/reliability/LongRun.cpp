@@ -29,7 +29,7 @@
 #include <string>
 
 #include "demo/untDemo.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 using namespace untDemo;
 

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "components/untCorvane.h"
-#include "vcl/IniFiles.h"
+#include "vcl/files/IniFiles.h"
 
 using namespace untCorvane;
 

@@ -25,7 +25,7 @@
 
 #include "components/untCorvane.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/IniFiles.h"
+#include "vcl/files/IniFiles.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "examples/fleet/FleetForm.h"
 #include "tests/sources/ServerSupport.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/files/IniFiles.h"
 
 namespace corvane_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "sources/untSources.h"
 #include "tests/support/PublishedDefaults.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/Packages.h"
+#include "vcl/packages/Packages.h"
 
 namespace corvane_test {
 namespace {

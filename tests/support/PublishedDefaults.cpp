@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "vcl/Classes.h"
-#include "vcl/FormWriter.h"
+#include "vcl/core/Classes.h"
+#include "vcl/streaming/FormWriter.h"
 
 namespace corvane_test {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 

@@ -10,7 +10,7 @@
 
 #include "examples/sysmon/SysmonForm.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 namespace corvane_test {
 namespace {

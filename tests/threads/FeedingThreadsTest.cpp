@@ -11,7 +11,7 @@
 
 #include "components/untCorvane.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/MainThread.h"
+#include "vcl/core/MainThread.h"
 
 namespace corvane_test {
 namespace {

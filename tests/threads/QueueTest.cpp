@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Classes.h"
-#include "vcl/Forms.h"
-#include "vcl/MainThread.h"
+#include "vcl/core/Classes.h"
+#include "vcl/core/MainThread.h"
+#include "vcl/forms/Forms.h"
 
 namespace corvane_test {
 namespace {

@@ -1,7 +1,7 @@
 // Reading a file that may be anything, and replacing one both ways: with a
 // temporary that has no name while it is written, and with a named one, as
 // on file systems without unnamed temporaries.
-#include "vcl/AtomicFile.h"
+#include "vcl/files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Buttons.h"
+#include "vcl/controls/Buttons.h"
 
 namespace {
 

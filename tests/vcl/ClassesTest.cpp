@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vcl/Classes.h"
+#include "vcl/core/Classes.h"
 
 namespace {
 

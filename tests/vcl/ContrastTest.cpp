@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Contrast.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/graphics/Contrast.h"
 
 using namespace vcl;
 

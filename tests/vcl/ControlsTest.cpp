@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Controls.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Menus.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/SysUtils.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/core/SysUtils.h"
+#include "vcl/forms/Dialogs.h"
+#include "vcl/forms/Forms.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
-#include "vcl/Menus.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Forms.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Forms.h"
 
 namespace events_test {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/ExtCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
 
 namespace {
 

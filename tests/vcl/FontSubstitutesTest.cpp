@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/FontSubstitutes.h"
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/internal/FontSubstitutes.h"
 
 using namespace vcl;
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/streaming/FormReader.h"
 
 using namespace vcl;
 

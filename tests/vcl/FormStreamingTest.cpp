@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/FormWriter.h"
-#include "vcl/Forms.h"
-#include "vcl/Resources.h"
-#include "vcl/TypInfo.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/streaming/FormReader.h"
+#include "vcl/streaming/FormWriter.h"
+#include "vcl/streaming/Resources.h"
+#include "vcl/streaming/TypInfo.h"
 
 namespace streaming_test {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/streaming/FormReader.h"
 
 namespace forms_test {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "vcl/CanvasEngine.h"
-#include "vcl/FontCache.h"
-#include "vcl/Graphics.h"
-#include "vcl/PixelBuffers.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/internal/CanvasEngine.h"
+#include "vcl/graphics/internal/FontCache.h"
+#include "vcl/graphics/internal/PixelBuffers.h"
 
 using namespace vcl;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/StdCtrls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vcl/IniFiles.h"
+#include "vcl/files/IniFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "tests/support/TestSupport.h"
-#include "vcl/Controls.h"
-#include "vcl/Menus.h"
-#include "vcl/StdCtrls.h"
-#include "vcl/Windows.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/graphics/Windows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "vcl/Windows.h"
+#include "vcl/graphics/Windows.h"
 
 using namespace vcl;
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "vcl/Graphics.h"
+#include "vcl/graphics/Graphics.h"
 
 using namespace vcl;
 

@@ -18,13 +18,13 @@
 
 #include "tests/support/PublishedDefaults.h"
 #include "tests/support/TestSupport.h"
-#include "vcl/Accessibility.h"
-#include "vcl/Buttons.h"
-#include "vcl/Dialogs.h"
-#include "vcl/ExtCtrls.h"
-#include "vcl/FormReader.h"
-#include "vcl/FormWriter.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/controls/Accessibility.h"
+#include "vcl/controls/Buttons.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/forms/Dialogs.h"
+#include "vcl/streaming/FormReader.h"
+#include "vcl/streaming/FormWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The format routine, the text/number conversions, file names and the
 // random generator of SysUtils.
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <string>
 
-#include "vcl/Graphics.h"
-#include "vcl/Windows.h"
+#include "vcl/graphics/Graphics.h"
+#include "vcl/graphics/Windows.h"
 
 using namespace vcl;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "components/untCorvane.h"
-#include "vcl/Menus.h"
+#include "vcl/controls/Menus.h"
 
 using namespace vcl;
 using namespace untCorvane;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "components/untCorvane.h"
-#include "vcl/Forms.h"
+#include "vcl/forms/Forms.h"
 
 using namespace vcl;
 using namespace untCorvane;

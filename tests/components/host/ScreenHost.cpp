@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "components/untCorvane.h"
-#include "vcl/SysUtils.h"
+#include "vcl/core/SysUtils.h"
 
 using namespace vcl;
 using namespace untCorvane;

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
 
 namespace formshost {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vcl/ExtCtrls.h"
-#include "vcl/Forms.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/forms/Forms.h"
 
 using namespace vcl;
 

@@ -1,0 +1,36 @@
+// What the unit's headers stand on: the vcl units, and the unit's classes named
+// ahead for the headers that point at one another's.
+// Part of the unit untCorvane: programs include components/untCorvane.h.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "vcl/controls/Accessibility.h"
+#include "vcl/controls/Buttons.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/core/Classes.h"
+#include "vcl/core/System.h"
+#include "vcl/forms/Dialogs.h"
+#include "vcl/forms/Forms.h"
+#include "vcl/graphics/Graphics.h"
+
+namespace untCorvane {
+
+using namespace vcl;
+
+class TCorvane;
+class TValueRow;
+class TValueCell;
+class TfrmValueOptions;
+struct TCellPaintRecord;
+
+}  // namespace untCorvane
