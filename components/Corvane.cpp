@@ -20,7 +20,6 @@ TCorvane::TCorvane(TComponent* owner) : TCustomPanel(owner) {
     SetParentColor(true);
     // A tab stop, so that the keyboard reaches the cells.
     SetTabStop(true);
-    FPreview = false;
     SetParentShowHint(true);
     OnDblClick = TNotifyEvent(this, &TCorvane::DoubleClick);
     if (!ComponentState().Contains(csDesigning)) {

@@ -193,12 +193,15 @@ private:
     // The area is repainted when the layout is done.
     void UpdateWhenLaidOut() { FUpdatePending = true; }
 
-    String FIniSection = "Corvane";
+    // Set by the constructor, as are the area's other first values.
+    String FIniSection;
     String FSettingsFile;
     TValueData* FData = nullptr;
     TPoint FCursorPos;
     Integer FRowIndex = 0;
     Integer FCellIndex = 0;
+    // False but for the options dialog's preview area, which sets it once
+    // made.
     bool FPreview = false;
     Integer FLayoutDepth = 0;
     bool FRowsChanged = false;

@@ -4,6 +4,6 @@
 
 namespace untCorvane {
 
-void Register() { RegisterComponents("Samples", {ClassOf<TCorvane>(), ClassOf<TValueData>()}); }
+void Register() { RegisterComponents(PalettePage, {ClassOf<TCorvane>(), ClassOf<TValueData>()}); }
 
 }  // namespace untCorvane

@@ -6,6 +6,10 @@
 
 namespace untCorvane {
 
+// The palette page the components are registered on, and the group Qt
+// Designer shows the widget in.
+inline constexpr const char* PalettePage = "Samples";
+
 void Register();
 
 }  // namespace untCorvane

@@ -393,15 +393,13 @@ struct TCellPaintRecord {
 
 namespace {
 
-bool Same(double a, double b) { return SameBits(a, b); }
-
 bool Same(const TValueItem& a, const TValueItem& b) {
     if (a.ID != b.ID || a.Caption != b.Caption || a.DisplayFormat != b.DisplayFormat || a.Options != b.Options ||
-        !Same(a.Value, b.Value) || !Same(a.Minimum, b.Minimum) || !Same(a.Maximum, b.Maximum) ||
-        !Same(a.Step, b.Step) || !Same(a.Average, b.Average))
+        !SameBits(a.Value, b.Value) || !SameBits(a.Minimum, b.Minimum) || !SameBits(a.Maximum, b.Maximum) ||
+        !SameBits(a.Step, b.Step) || !SameBits(a.Average, b.Average))
         return false;
     for (std::size_t i = 0; i < a.History.size(); ++i)
-        if (!Same(a.History[i], b.History[i])) return false;
+        if (!SameBits(a.History[i], b.History[i])) return false;
     return true;
 }
 

@@ -7,7 +7,10 @@
 
 namespace untCorvane {
 
-TValueData::TValueData(TComponent* owner) : TComponent(owner) { CheckMainThread("TValueData::Create"); }
+TValueData::TValueData(TComponent* owner) : TComponent(owner) {
+    CheckMainThread("TValueData::Create");
+    FIniSection = "ValueData";
+}
 
 TValueData::~TValueData() {
     CheckMainThread("TValueData::Destroy");

@@ -94,7 +94,8 @@ private:
     // slice of them, then a repaint of each area at its next frame.
     void RunQueuedCalls();
 
-    String FIniSection = "ValueData";
+    // Set by the constructor.
+    String FIniSection;
     String FSettingsFile;
     std::vector<TValueItem> FItems;
     std::vector<TCorvane*> FAreas;

@@ -184,7 +184,7 @@ void TfrmValueOptions::Notification(TComponent* component, TOperation operation)
     SetModalResult(mrCancel);
 }
 
-void TfrmValueOptions::UpdateAppearance(const TFont& font, TColor color, TColor /*unused*/) {
+void TfrmValueOptions::UpdateAppearance(const TFont& font, TColor color, TColor /*secondColor*/) {
     Font().Assign(font);
     SetColor(color);
 }

@@ -82,7 +82,7 @@ public:
 
     // Takes the font and the first colour for the dialog; the second colour
     // has no effect.
-    void UpdateAppearance(const TFont& font, TColor color, TColor unused);
+    void UpdateAppearance(const TFont& font, TColor color, TColor secondColor);
     // Repaints the preview cell with the working copy.
     void Preview();
 

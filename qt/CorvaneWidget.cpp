@@ -133,30 +133,49 @@ QString CorvaneWidget::errorString() const { return FError; }
 
 namespace {
 
+// The widget's bevels and the panel's, side by side: the one place they are
+// matched, so that neither enumeration depends on the other's order.
+struct TBevelPair {
+    CorvaneWidget::BevelCut Widget;
+    vcl::TBevelCut Panel;
+};
+constexpr TBevelPair BevelPairs[] = {{CorvaneWidget::bvNone, vcl::bvNone},
+                                     {CorvaneWidget::bvLowered, vcl::bvLowered},
+                                     {CorvaneWidget::bvRaised, vcl::bvRaised},
+                                     {CorvaneWidget::bvSpace, vcl::bvSpace}};
+
+CorvaneWidget::BevelCut ToWidget(vcl::TBevelCut bevel) {
+    for (const TBevelPair& pair : BevelPairs)
+        if (pair.Panel == bevel) return pair.Widget;
+    return CorvaneWidget::bvNone;
+}
+
 // Values from outside the enumeration (a setProperty with any integer) are
 // refused rather than handed to the area.
-bool IsBevelCut(int value) { return value >= CorvaneWidget::bvNone && value <= CorvaneWidget::bvSpace; }
+const TBevelPair* PairOf(CorvaneWidget::BevelCut bevel) {
+    for (const TBevelPair& pair : BevelPairs)
+        if (pair.Widget == bevel) return &pair;
+    return nullptr;
+}
 
 }  // namespace
 
-CorvaneWidget::BevelCut CorvaneWidget::bevelInner() const {
-    return FArea ? static_cast<BevelCut>(FArea->BevelInner()) : bvNone;
-}
+CorvaneWidget::BevelCut CorvaneWidget::bevelInner() const { return FArea ? ToWidget(FArea->BevelInner()) : bvNone; }
 
 void CorvaneWidget::setBevelInner(BevelCut bevel) {
-    if (!FArea || !IsBevelCut(bevel) || bevel == bevelInner()) return;
-    FArea->SetBevelInner(static_cast<vcl::TBevelCut>(bevel));
+    const TBevelPair* pair = PairOf(bevel);
+    if (!FArea || !pair || bevel == bevelInner()) return;
+    FArea->SetBevelInner(pair->Panel);
     updateGeometry();
     Q_EMIT bevelInnerChanged(bevel);
 }
 
-CorvaneWidget::BevelCut CorvaneWidget::bevelOuter() const {
-    return FArea ? static_cast<BevelCut>(FArea->BevelOuter()) : bvNone;
-}
+CorvaneWidget::BevelCut CorvaneWidget::bevelOuter() const { return FArea ? ToWidget(FArea->BevelOuter()) : bvNone; }
 
 void CorvaneWidget::setBevelOuter(BevelCut bevel) {
-    if (!FArea || !IsBevelCut(bevel) || bevel == bevelOuter()) return;
-    FArea->SetBevelOuter(static_cast<vcl::TBevelCut>(bevel));
+    const TBevelPair* pair = PairOf(bevel);
+    if (!FArea || !pair || bevel == bevelOuter()) return;
+    FArea->SetBevelOuter(pair->Panel);
     updateGeometry();
     Q_EMIT bevelOuterChanged(bevel);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "components/Register.h"
 #include "qt/CorvaneWidget.h"
 #include "vcl/packages/Packages.h"
 #include "vcl/streaming/Resources.h"
@@ -12,7 +13,7 @@ CorvaneWidgetPlugin::CorvaneWidgetPlugin(QObject* parent) : QObject(parent) {}
 
 QString CorvaneWidgetPlugin::name() const { return QStringLiteral("CorvaneWidget"); }
 
-QString CorvaneWidgetPlugin::group() const { return QStringLiteral("Samples"); }
+QString CorvaneWidgetPlugin::group() const { return QString::fromLatin1(untCorvane::PalettePage); }
 
 QString CorvaneWidgetPlugin::toolTip() const { return QStringLiteral("Live values in a grid of cells"); }
 

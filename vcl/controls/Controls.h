@@ -477,7 +477,6 @@ public:
     // surface drawn on through Canvas since the last Paint is kept until a
     // Paint replaces it.
     void SetKeepSurface(bool keep) { FKeepSurface = keep; }
-    bool KeepSurface() const { return FKeepSurface; }
 
     // The pixels the control shows in its client area, in device pixels
     // (for tests and the vcl layer), painted first where they are stale or

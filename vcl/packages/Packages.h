@@ -217,7 +217,6 @@ public:
     // when one raises, and the first exception passes on afterwards.
     void Finalize();
     const TPackageInfoTable* Table() const { return &FTable; }
-    Integer InitializedCount() const { return FInitialized; }
 
 private:
     TPackageInfoTable FTable;
