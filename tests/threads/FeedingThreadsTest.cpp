@@ -317,9 +317,11 @@ TEST_F(FeedingThreads, AGuiThreadCallReturnsWhileOthersKeepFeeding) {
         });
     QTest::qWait(50);
     std::atomic<bool> returned{false};
-    // Stops the feeders should the call not return by itself.
+    // Stops the feeders should the call not return by itself (a minute: under
+    // the sanitizers and a loaded machine, what was queued before it takes
+    // seconds to apply).
     std::thread watchdog([&] {
-        for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 6000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         stop = true;
     });
     data->UpdateAreas();
