@@ -18,8 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vcl::String format(reinterpret_cast<const char*>(data), size);
     try {
         const vcl::String text = vcl::Format(format, {value});
-        // The routine promises bounded results whatever the widths say.
-        if (text.size() > 64 * 1024 + 16 * format.size()) __builtin_trap();
+        // The routine promises bounded results whatever the widths say: a
+        // conversion takes two bytes of the format at the least and gives at
+        // most its width and its precision (each capped at 4096) and the
+        // number's own digits.
+        const std::size_t conversions = format.size() / 2 + 1;
+        if (text.size() > 64 * 1024 + conversions * (2 * 4096 + 512)) __builtin_trap();
     } catch (const vcl::EConvertError&) {
     }
     return 0;
