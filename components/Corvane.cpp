@@ -1,7 +1,9 @@
 // The visual container: areas of rows, rows of cells, their layout, the
 // binding to the data component and the hit test.
+#include "components/Corvane.h"
 #include "components/LayoutLimits.h"
-#include "components/untCorvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueRow.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"

@@ -1,5 +1,7 @@
 // What a screen reader learns about areas, rows and cells.
-#include "components/untCorvane.h"
+#include "components/Corvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueRow.h"
 #include "vcl/core/SysUtils.h"
 
 namespace untCorvane {

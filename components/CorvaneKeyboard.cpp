@@ -4,7 +4,9 @@
 // commands act on.
 #include <algorithm>
 
-#include "components/untCorvane.h"
+#include "components/Corvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueRow.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/graphics/Windows.h"
 

@@ -1,5 +1,7 @@
 // The right-click menu with which the user edits an area's layout.
-#include "components/untCorvane.h"
+#include "components/Corvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueRow.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"

@@ -2,8 +2,11 @@
 // areas' layouts in the ini file named after the program.
 #include <memory>
 
+#include "components/Corvane.h"
 #include "components/LayoutLimits.h"
-#include "components/untCorvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueData.h"
+#include "components/ValueRow.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/files/IniFiles.h"

@@ -1,7 +1,7 @@
 // The two records of fixed content, for the inside of the component unit.
 #pragma once
 
-#include "components/untCorvane.h"
+#include "components/ValueItem.h"
 
 namespace untCorvane {
 

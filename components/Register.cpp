@@ -1,5 +1,7 @@
 // Registration with the design environment.
-#include "components/untCorvane.h"
+#include "components/Register.h"
+#include "components/Corvane.h"
+#include "components/ValueData.h"
 #include "vcl/packages/Packages.h"
 
 namespace untCorvane {

@@ -1,6 +1,7 @@
 // The cells of an area: the item each shows and the binding to it.
+#include "components/ValueCell.h"
+#include "components/Corvane.h"
 #include "components/LayoutLimits.h"
-#include "components/untCorvane.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"

@@ -2,9 +2,7 @@
 // Part of the unit untCorvane: programs include components/untCorvane.h.
 #pragma once
 
-#include "components/Corvane.h"
 #include "components/CorvaneDeclarations.h"
-#include "components/ValueRow.h"
 
 namespace untCorvane {
 

@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "components/untCorvane.h"
+#include "components/Corvane.h"
+#include "components/ValueCell.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/graphics/Contrast.h"

@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "components/Corvane.h"
 #include "components/ItemDefaults.h"
-#include "components/untCorvane.h"
+#include "components/ValueData.h"
 #include "vcl/core/MainThread.h"
 
 namespace untCorvane {

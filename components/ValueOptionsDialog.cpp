@@ -2,7 +2,10 @@
 #include <array>
 #include <utility>
 
-#include "components/untCorvane.h"
+#include "components/Corvane.h"
+#include "components/ValueCell.h"
+#include "components/ValueOptionsDialog.h"
+#include "components/ValueRow.h"
 #include "vcl/controls/Accessibility.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/core/MainThread.h"

@@ -1,6 +1,8 @@
 // The rows of an area: their cells and their layout.
+#include "components/ValueRow.h"
+#include "components/Corvane.h"
 #include "components/LayoutLimits.h"
-#include "components/untCorvane.h"
+#include "components/ValueCell.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/core/MainThread.h"
 #include "vcl/core/SysUtils.h"

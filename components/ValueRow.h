@@ -2,7 +2,6 @@
 // Part of the unit untCorvane: programs include components/untCorvane.h.
 #pragma once
 
-#include "components/Corvane.h"
 #include "components/CorvaneDeclarations.h"
 
 namespace untCorvane {
