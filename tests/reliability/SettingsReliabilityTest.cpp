@@ -87,6 +87,17 @@ long long LastCompleted(const std::string& printed, long long before) {
     return last;
 }
 
+// What the saver printed up to its first report of a completed save.
+std::string ReadUntilCompleted(Saver& saver) {
+    std::string text;
+    char c;
+    while (::read(saver.out, &c, 1) == 1) {
+        text.push_back(c);
+        if (c == '\n' && LastCompleted(text, -1) >= 0) break;
+    }
+    return text;
+}
+
 int Wait(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -165,7 +176,7 @@ std::vector<std::string> EntriesOf(const QString& folder) {
     return names;
 }
 
-// Two hundred saves cut short by SIGKILL after 0 to 20 ms. After every kill
+// Two hundred saves cut short by SIGKILL, most after 0 to 20 ms. After every kill
 // the file reads back whole, holding the generation last reported complete
 // or the one being written, and the next saver takes over the dead one's
 // lock and carries on.
@@ -197,7 +208,14 @@ TEST(SettingsFileKill, EveryKillLeavesTheOldOrTheNewFileWhole) {
         // The delay counts from the moment the saver is about to save, not
         // from its start, which takes longer than the delays.
         std::string printed = ReadUntilReady(saver);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        // Every tenth kill waits for a completed save, so that the file is
+        // seen to move on however slow the machine: a kill that leaves an
+        // empty lock holds the next saver back for a second, longer than
+        // any of the random delays.
+        if (kill % 10 == 9)
+            printed += ReadUntilCompleted(saver);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(saver.pid, SIGKILL);
         const int status = Wait(saver.pid);
         printed += Drain(saver);
@@ -212,9 +230,8 @@ TEST(SettingsFileKill, EveryKillLeavesTheOldOrTheNewFileWhole) {
         if (generation > onDisk) ++advanced;
         onDisk = generation;
     }
-    // Some kills must have come after completed saves, or the file never
-    // changed and nothing was tested. (A kill that leaves an empty lock
-    // holds the savers back for a second, so most kills see no progress.)
+    // The kills after a completed save moved the file on, or the savers
+    // never took over a dead one's lock.
     EXPECT_GT(advanced, 0);
     // A saver after the last kill finishes a save of its own.
     const std::string lockLeft = ReadFile(file + ".lock");
