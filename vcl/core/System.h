@@ -11,12 +11,12 @@ namespace vcl {
 /// and positions count bytes, not characters.
 using String = std::string;
 
-using Integer = std::int32_t;   ///< A signed 32-bit integer.
-using Cardinal = std::uint32_t; ///< An unsigned 32-bit integer.
-using Int64 = std::int64_t;     ///< A signed 64-bit integer.
-using Byte = std::uint8_t;      ///< An unsigned 8-bit integer.
-using Word = std::uint16_t;     ///< An unsigned 16-bit integer.
-using LongInt = std::int32_t;   ///< A signed 32-bit integer (the same type as Integer).
+using Integer = std::int32_t;    ///< A signed 32-bit integer.
+using Cardinal = std::uint32_t;  ///< An unsigned 32-bit integer.
+using Int64 = std::int64_t;      ///< A signed 64-bit integer.
+using Byte = std::uint8_t;       ///< An unsigned 8-bit integer.
+using Word = std::uint16_t;      ///< An unsigned 16-bit integer.
+using LongInt = std::int32_t;    ///< A signed 32-bit integer (the same type as Integer).
 
 /// A set over an enumeration whose ordinals run from 0 to N - 1: bit n stands
 /// for ordinal n, so the set's raw bits are exactly what a VCL set stores.

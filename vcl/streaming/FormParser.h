@@ -48,9 +48,9 @@ struct Value {
 
 /// One "name = value" line of an object.
 struct Property {
-    String name;    ///< The property's name or path ("Font.Name"), as written.
-    Value value;    ///< Its value.
-    int line = 0;   ///< The line it is on, from 1.
+    String name;   ///< The property's name or path ("Font.Name"), as written.
+    Value value;   ///< Its value.
+    int line = 0;  ///< The line it is on, from 1.
 };
 
 /// One object ... end block: a component and what it holds.
