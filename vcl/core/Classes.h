@@ -271,8 +271,9 @@ struct TComponentClass {
 /// properties the form reader and writer stream.
 ///
 /// An owner frees what it owns, last first, when it is freed; a component
-/// freed on its own leaves its owner's list first. Every member is for the
-/// GUI thread.
+/// freed on its own leaves its owner's list at the end of its destructor
+/// (the owner's Notification then sees a component whose derived parts are
+/// gone). Every member is for the GUI thread.
 class TComponent : public QObject, public TPersistent {
     Q_OBJECT
     /// The component's name, unique among the components of its owner

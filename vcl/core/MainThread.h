@@ -1,17 +1,5 @@
 // MainThread: which thread is the GUI thread, a check that an operation runs
 // on it, and work queued to it from other threads (the VCL's TThread::Queue).
-//
-// The GUI thread is the thread that loaded this library: the program's main
-// thread, on which the platform's application object is made and its message
-// loop runs.
-//
-// Queued work runs on the GUI thread, from its message loop, in the order it
-// was queued, one call after the other. Each piece of work belongs to an
-// owner; RemoveQueuedEvents(owner) drops whatever of it has not run yet, so
-// an object that queues work for itself calls it in its destructor and no
-// work ever runs for a freed object. Queueing never blocks on the GUI
-// thread: it takes a short lock and posts one wake-up to the message loop
-// when there was none pending.
 #pragma once
 
 #include <functional>
@@ -19,9 +7,13 @@
 namespace vcl {
 
 /// True when called on the GUI thread. Callable from any thread.
+///
+/// The GUI thread is the thread that loaded this library: the program's main
+/// thread, on which the platform's application object is made and its message
+/// loop runs.
 bool IsMainThread() noexcept;
 
-/// Prints "\<operation\> may only be called from the GUI thread" to
+/// Prints `"<operation> may only be called from the GUI thread"` to
 /// standard error and aborts the program. CheckMainThread calls it; it never
 /// returns.
 [[noreturn]] void MainThreadViolation(const char* operation) noexcept;
@@ -39,6 +31,14 @@ inline void CheckMainThread(const char* operation) noexcept {
 
 /// Work queued to the GUI thread from any thread; only the static members
 /// of the VCL's TThread are here.
+///
+/// Queued work runs on the GUI thread, from its message loop, in the order it
+/// was queued, one call after the other. Each piece of work belongs to an
+/// owner; RemoveQueuedEvents(owner) drops whatever of it has not run yet, so
+/// an object that queues work for itself calls it in its destructor and no
+/// work ever runs for a freed object. Queueing never blocks on the GUI
+/// thread: it takes a short lock and posts one wake-up to the message loop
+/// when there was none pending.
 class TThread {
 public:
     /// Runs work on the GUI thread later, after what was queued before it.

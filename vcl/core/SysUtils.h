@@ -201,7 +201,7 @@ requires std::is_integral_v<T> &&(!std::is_same_v<T, Integer>)&&(!std::is_same_v
 /// Only spaces count as leading blanks, and nothing may follow the digits
 /// (not even a blank). A decimal number must lie in -2147483648 ..
 /// 2147483647.
-/// @throws EConvertError "'\<s\>' is not a valid integer value" when s does
+/// @throws EConvertError `"'<s>' is not a valid integer value"` when s does
 ///   not read as one.
 Integer StrToInt(const String& s);
 /// As StrToInt, but defaultValue instead of an exception when s does not
@@ -212,7 +212,7 @@ Integer StrToIntDef(const String& s, Integer defaultValue);
 /// exponent ("e" or "E", an optional sign, digits), optional blanks. No
 /// thousands separators, no "INF" or "NAN"; a value too small for a double
 /// reads as zero.
-/// @throws EConvertError "'\<s\>' is not a valid floating point value" when
+/// @throws EConvertError `"'<s>' is not a valid floating point value"` when
 ///   s does not read as a number or its value is too large for a double.
 double StrToFloat(const String& s);
 /// As StrToFloat, but returns false instead of throwing; value is set only

@@ -104,7 +104,7 @@ bool MayWriteFile(const TWriteTarget& target);
 /// refused any step, in which case the file is as it was and no temporary is
 /// left. With unnamedFirst false it goes straight the way it takes on file
 /// systems without unnamed temporaries: a named one. Call it only under the
-/// file's lock: the named temporary is ".\<name\>.corvane-XXXXXX.tmp" (six
+/// file's lock: the named temporary is `".<name>.corvane-XXXXXX.tmp"` (six
 /// letters or digits), which only this library makes and only under the lock.
 ///
 /// The new contents go to a temporary in the target's folder, which is
@@ -123,7 +123,7 @@ bool ReplaceFile(const TWriteTarget& target, const QByteArray& contents, bool un
 bool ReplaceFile(const QString& path, const QByteArray& contents, bool unnamedFirst = true);
 
 /// A writer killed after it linked its temporary and before it renamed it
-/// leaves ".\<name\>.corvane-XXXXXX.tmp". Under the file's lock no other writer
+/// leaves `".<name>.corvane-XXXXXX.tmp"`. Under the file's lock no other writer
 /// is at work, so every regular file of exactly that name beside the target
 /// (with no other link to it) is such a leftover, whatever its age; this
 /// removes them and nothing else. Call it only under the file's lock.

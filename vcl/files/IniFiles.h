@@ -24,7 +24,7 @@ public:
 /// changes only in UpdateFile, never in the destructor. UpdateFile first
 /// follows the name to the file it writes (symbolic links resolved), and
 /// everything after goes to that file, in its folder: it takes the lock file
-/// "\<file\>.lock" beside it, so every path that leads to one file takes one
+/// `"<file>.lock"` beside it, so every path that leads to one file takes one
 /// lock (a lock left by a writer that died is taken over, and so is a lock
 /// file still empty after a second, which a writer killed while taking the
 /// lock leaves; a live writer is waited for up to a few seconds), reads the
@@ -36,12 +36,12 @@ public:
 /// group; another hard link to the old file keeps the old contents. The
 /// temporary has no name while it is written; for the moment between giving
 /// it a name and renaming it over the file its name is
-/// ".\<file\>.corvane-XXXXXX.tmp", which only this library makes, and only
+/// `".<file>.corvane-XXXXXX.tmp"`, which only this library makes, and only
 /// under the lock. So every file of exactly that pattern found under the lock
 /// is a leftover of a writer that was killed, and a save that succeeds on a
 /// file it may write removes them, whatever their age; it removes nothing
 /// else, and a save that is refused removes nothing. A write the system refuses raises
-/// EIniFileException "Unable to write to \<full path\>" and leaves the file
+/// EIniFileException `"Unable to write to <full path>"` and leaves the file
 /// exactly as it was, with the edits still pending. Section and key names
 /// compare without regard to ASCII letter case; files are read with LF, CRLF
 /// or CR line endings and written with LF. The lines this object does not
@@ -94,8 +94,9 @@ public:
 ///   that lies in a folder another user may change (one that user owns, or
 ///   may write, unless it is sticky and the folder and the link are the
 ///   administrator's): that user could turn the link toward any file between
-///   the look and the write. Such a save is refused with "Unable to write to
-///   \<full path\>". Links the administrator alone controls are followed.
+///   the look and the write. Such a save is refused with
+///   `"Unable to write to <full path>"`. Links the administrator alone
+///   controls are followed.
 /// - A file that grows past the process's file size limit is refused like any
 ///   other write error, provided the host ignores SIGXFSZ (the library leaves
 ///   signal handling alone).
@@ -154,12 +155,12 @@ public:
     /// Merges the edits made since the last successful UpdateFile into the
     /// file on disk, as described above.
     ///
-    /// After it succeeds the image is the file as it is on disk now, other
-    /// programs' saves included, and no edits are pending. It needs a folder
-    /// it may write (for the lock file "\<file\>.lock", which stays) even
-    /// when the edits change nothing: without one it throws although the
-    /// file would not be written.
-    /// @throws EIniFileException "Unable to write to \<full path\>" when the
+    /// After it succeeds the image is the file as it was on disk under the
+    /// lock, other programs' saves included, and no edits are pending. It
+    /// needs a folder it may write (for the lock file `"<file>.lock"`, made
+    /// and removed again) even when the edits change nothing: without one it
+    /// throws although the file would not be written.
+    /// @throws EIniFileException `"Unable to write to <full path>"` when the
     ///   name names no file, the folder cannot be written, the lock is not
     ///   taken within a few seconds, the file on disk cannot be read, or
     ///   the write is refused; the file is then as it was and the edits stay

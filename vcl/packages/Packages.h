@@ -52,14 +52,14 @@ struct TContainedUnit {
 ///
 /// All integers are little-endian u32; names are UTF-8 and end in a zero
 /// byte.
-/// @verbatim
+/// @code{.unparsed}
 ///   Flags          package kind and module type (pf* below)
 ///   RequiresCount  then that many names: the packages it requires
 ///   ContainsCount  then that many { u8 unit flags (uf* below), name }:
 ///                  the units compiled into it
 ///   UnitCount      then that many names: the unit table, every unit the
 ///                  package uses in initialization order
-/// @endverbatim
+/// @endcode
 ///
 /// A package that is neither design-only nor run-only serves both the design
 /// environment and programs built with run-time packages.
@@ -176,14 +176,14 @@ std::vector<Byte> BitmapFileFromResource(const std::vector<Byte>& data);
 /// A package is a shared library that carries, besides its code, resources
 /// that describe it (vcl/streaming/Resources.h), so that a tool can read what
 /// it is, what it needs and what it brings without running any of it:
-/// @verbatim
+/// @code{.unparsed}
 ///   RCDATA DESCRIPTION  the package's description: 16-bit characters
 ///                       (UTF-16LE) ending in a zero character.
 ///   RCDATA PACKAGEINFO  the package information (TPackageInfo).
 ///   VERSION 1           the version record (TVersionInfo).
 ///   BITMAP <CLASS>      one palette bitmap for each component class the
 ///                       package registers, named after the class in capitals.
-/// @endverbatim
+/// @endcode
 ///
 /// The package's name is its file name without the platform's prefix and
 /// extension: libCorvanePkg.so is the package CorvanePkg.
@@ -235,12 +235,12 @@ struct TPackageUnitEntry {
 /// it.
 ///
 /// Entry points. A package exports, with C linkage:
-/// @verbatim
+/// @code{.unparsed}
 ///   void Initialize()      runs the initialization of every unit in its unit
 ///                          table, in table order, once;
 ///   void Finalize()        runs their finalization in reverse order;
 ///   const TPackageInfoTable* GetPackageInfoTable()   its unit table.
-/// @endverbatim
+/// @endcode
 /// Each contained unit that registers components exports its procedure
 /// Register under the toolchain's symbol for a unit procedure, the symbol of
 /// `void Unit::Register()` (_ZN10untCorvane8RegisterEv for untCorvane).
@@ -379,7 +379,7 @@ struct TPalettePage {
 ///
 /// Page names compare exactly (case counts). A class whose name is on the
 /// palette already (ignoring ASCII case) takes the old entry's place on the
-/// old entry's page, not on this one, and now belongs to the package
+/// old entry's page, not on this one, and belongs to the package
 /// registering it. Null classes are skipped; a new page left empty is not
 /// made. Called from a package's Register, the entries belong to that
 /// package and leave with it. Not safe to call from several threads at once.

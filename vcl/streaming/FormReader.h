@@ -35,7 +35,7 @@ public:
 ///
 /// The format, through the meta-object system (vcl/streaming/TypInfo.h says
 /// what a published property is):
-/// @verbatim
+/// @code{.unparsed}
 ///   object Form1: TForm1              the root; "inherited" and "inline" are
 ///     Caption = 'Demo'                 read like "object"
 ///     Font.Name = 'Arial'              nested objects by path
@@ -46,7 +46,7 @@ public:
 ///       PopupMenu = PopupMenu1          it is nested in; references are fixed
 ///     end                               up once the whole tree is read
 ///   end
-/// @endverbatim
+/// @endcode
 ///
 /// Values: integers (-11, $00FFFF), floats (1.5, 2E3), strings ('it''s',
 /// 'a'`#13#10`'b', and 'a' + 'b' across lines; `#n` is a character code, written

@@ -17,28 +17,27 @@ namespace vcl {
 ///
 /// A published property is a Q_PROPERTY declared from TComponent down (Qt's
 /// own objectName is not one). Its kind follows from its C++ type:
-/// @verbatim
+/// @code{.unparsed}
 ///   bool, int, qlonglong, double, vcl::String   plain values;
 ///   an int whose name is Color or ends in Color  a TColor, written as its
 ///                                                identifier (clBtnFace) when
 ///                                                it has one;
 ///   a Q_ENUM / Q_ENUM_NS type                    written by key name;
 ///   a registered set type (RegisterSetType)      written as [key, key];
-///   a registered event type (RegisterEventType)  written as the name of the
-///                                                root's published method;
+///   a registered event type (RegisterEventType)  written as the name of a
+///                                                published method of the root;
 ///   a pointer to a TComponent-derived class      a reference, written as the
-///                                                component's name;
+///                                                name of the component;
 ///   a pointer to a Q_GADGET (TFont, ...)         a nested object, written as
 ///                                                Font.Name = ...;
 ///   QByteArray                                   binary data { hex }.
-/// @endverbatim
+/// @endcode
 ///
 /// Declared defaults and stored rules travel with the class as class info:
-/// @verbatim
-///   Q_CLASSINFO("default:BevelOuter", "bvRaised")  the default as written;
-///   Q_CLASSINFO("stored:ShowHint", "IsShowHintStored")  a Q_INVOKABLE bool
-///       method of the class; or "nonempty", "true", "false".
-/// @endverbatim
+/// - `Q_CLASSINFO("default:BevelOuter", "bvRaised")`: the default as written;
+/// - `Q_CLASSINFO("stored:ShowHint", "IsShowHintStored")`: a Q_INVOKABLE bool
+///   method of the class; or "nonempty", "true", "false".
+///
 /// Qt's own STORED false is honoured as well.
 enum class TPropKind {
     Unsupported,  ///< Any other type (a Q_FLAG type among them): never written, refused when read.
@@ -148,10 +147,10 @@ bool RegisterEventType() {
 /// class. Invalid too for a null meta or an empty name.
 QMetaProperty FindPublishedProperty(const QMetaObject* meta, const String& name);
 
-/// The class info "default:\<name\>" of meta or its ancestors, or nullptr.
+/// The class info `"default:<name>"` of meta or its ancestors, or nullptr.
 /// The pointer is the meta-object's own, valid for the program's life.
 const char* DeclaredDefault(const QMetaObject* meta, const char* name);
-/// The class info "stored:\<name\>" of meta or its ancestors, or nullptr.
+/// The class info `"stored:<name>"` of meta or its ancestors, or nullptr.
 const char* StoredRule(const QMetaObject* meta, const char* name);
 
 /// Reads and writes a property of an instance that is a QObject when
