@@ -128,6 +128,12 @@ private:
 ///   FormatSettings.DecimalSeparator, never the C library's locale.
 /// - p shows all the pointer's hexadecimal digits (sixteen on a 64-bit
 ///   system).
+/// - Float conversions round half away from zero on the exact binary value
+///   (12.5 gives 13, 2.675 gives 2.67, as its binary value lies below the
+///   half); a result that rounds to zero has no minus sign. NaN and the
+///   infinities show as NAN, INF and -INF.
+/// - e shows the exponent with its sign and at least three digits
+///   (`%.3e` of 1500.0 gives 1.50E+003).
 ///
 /// Arguments left over are ignored.
 String Format(const String& format, std::initializer_list<TVarRec> args);
@@ -220,6 +226,10 @@ double StrToFloat(const String& s);
 bool TryStrToFloat(const String& s, double& value);
 /// General format with 15 significant digits: the shortest text that shows
 /// the value, in the locale's decimal notation.
+///
+/// Plain notation while the decimal exponent lies in -4 .. 14, else a
+/// mantissa and a bare exponent ("1E20", "1.5E-7"); no thousands
+/// separators. NaN and the infinities give NAN, INF and -INF.
 String FloatToStr(double value);
 
 /// fileName with its extension replaced by extension (which brings its own
