@@ -14,6 +14,7 @@
 
 #include "vcl/controls/Controls.h"
 #include "vcl/controls/internal/ControlHooks.h"
+#include "vcl/controls/internal/QtConversions.h"
 #include "vcl/core/SysUtils.h"
 #include "vcl/graphics/Graphics.h"
 #include "vcl/graphics/Windows.h"
@@ -48,8 +49,6 @@ QAccessible::Role RoleOf(TAccessibleRole role) {
     }
     return QAccessible::Client;
 }
-
-QString ToQString(const String& s) { return QString::fromStdString(s); }
 
 // The interface of one control's widget, made from the control's own
 // description each time it is asked. It lives as long as the widget: the

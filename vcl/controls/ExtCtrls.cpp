@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "vcl/controls/internal/QtConversions.h"
 #include "vcl/graphics/Contrast.h"
 #include "vcl/graphics/Windows.h"
 
@@ -149,8 +150,8 @@ bool TBevel::WidgetEvent(QEvent* event) {
 
 void TBevel::Paint() {
     QPainter painter(Widget());
-    const QColor shadow = QColor::fromRgb(ColorToPixel(clBtnShadow));
-    const QColor highlight = QColor::fromRgb(ColorToPixel(clBtnHighlight));
+    const QColor shadow = ToQColor(clBtnShadow);
+    const QColor highlight = ToQColor(clBtnHighlight);
     QColor first = FStyle == bsLowered ? shadow : highlight;
     QColor second = FStyle == bsLowered ? highlight : shadow;
     const int w = Width();

@@ -187,8 +187,8 @@ void TComponent::FreeNotification(TComponent* component) {
 void TComponent::RemoveFreeNotification(TComponent* component) {
     auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component);
     if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
-    // Both sides forget, as in the VCL: a one-sided removal left the other
-    // side holding a pointer that it used once this component was freed.
+    // Both sides forget, as in the VCL: were only this side to forget, the
+    // other would keep a pointer and call it once this component is freed.
     if (component && component != this) {
         auto& other = component->FFreeNotifies;
         auto jt = std::find(other.begin(), other.end(), this);

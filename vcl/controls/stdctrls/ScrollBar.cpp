@@ -1,29 +1,10 @@
 // The standard scroll bar, as StdCtrls.h declares it.
 #include "vcl/controls/StdCtrls.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QFocusEvent>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QShortcut>
-#include <QShortcutEvent>
-#include <QSignalBlocker>
 
 #include <algorithm>
-#include <climits>
-
-#include "vcl/controls/Accessibility.h"
-#include "vcl/controls/internal/FocusRing.h"
-#include "vcl/graphics/Contrast.h"
-#include "vcl/graphics/Windows.h"
 
 namespace vcl {
 

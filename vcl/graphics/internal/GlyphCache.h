@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vcl/graphics/internal/FontCache.h"
+#include "vcl/graphics/internal/FontFace.h"
 #include "vcl/graphics/internal/Raster.h"
 
 namespace vcl::text {
