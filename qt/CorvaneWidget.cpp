@@ -212,16 +212,13 @@ void CorvaneWidget::setBorderWidth(int width) {
 QSize CorvaneWidget::ForCells(int cellWidth, int cellHeight) const {
     int rows = 1;
     int columns = 1;
-    int chrome = 0;
+    vcl::TRect insets = vcl::Rect(0, 0, 0, 0);
     if (FArea) {
         rows = std::max(FArea->RowCount(), 1);
         for (int r = 0; r < FArea->RowCount(); ++r) columns = std::max(columns, FArea->Rows(r)->CellCount());
-        // Border and frame, then the bevels inside them, on both sides.
-        chrome = FArea->Width() - FArea->ClientWidth();
-        if (FArea->BevelOuter() != vcl::bvNone) chrome += 2 * FArea->BevelWidth();
-        if (FArea->BevelInner() != vcl::bvNone) chrome += 2 * FArea->BevelWidth();
+        insets = FArea->NonClientInsets();
     }
-    return QSize(columns * cellWidth + chrome, rows * cellHeight + chrome);
+    return QSize(columns * cellWidth + insets.Left + insets.Right, rows * cellHeight + insets.Top + insets.Bottom);
 }
 
 QSize CorvaneWidget::sizeHint() const { return ForCells(kPreferredCellWidth, kPreferredCellHeight); }

@@ -102,6 +102,44 @@ TEST_F(ControlTree, BevelsInsetWhereChildrenAreAlignedButNotTheirOrigin) {
     EXPECT_EQ(child->BoundsRect(), Rect(4, 4, 96, 96));
 }
 
+// The insets are where an aligned child ends up, seen from the outer edge,
+// and they stay whole when the control is smaller than its border.
+TEST_F(ControlTree, NonClientInsetsAreBorderFrameAndBevelsWhateverTheSize) {
+    struct Case {
+        Integer border;
+        TBorderStyle style;
+        TBevelCut outer, inner;
+        Integer bevel, size, side;
+    };
+    const Case cases[] = {
+        {0, bsNone, bvNone, bvNone, 1, 100, 0},        {4, bsNone, bvNone, bvNone, 1, 100, 4},
+        {3, bsSingle, bvNone, bvNone, 1, 100, 5},      {0, bsNone, bvRaised, bvNone, 3, 100, 3},
+        {1, bsSingle, bvRaised, bvLowered, 2, 100, 7}, {4, bsNone, bvRaised, bvNone, 1, 6, 5},
+        {5, bsSingle, bvLowered, bvLowered, 2, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("border " + std::to_string(c.border) + ", size " + std::to_string(c.size));
+        auto* panel = new TPanel(window.get());
+        panel->SetParent(window.get());
+        panel->SetBorderWidth(c.border);
+        panel->SetBorderStyle(c.style);
+        panel->SetBevelOuter(c.outer);
+        panel->SetBevelInner(c.inner);
+        panel->SetBevelWidth(c.bevel);
+        panel->SetBounds(0, 0, c.size, c.size);
+        EXPECT_EQ(panel->NonClientInsets(), Rect(c.side, c.side, c.side, c.side));
+        if (c.size > 2 * c.side) {
+            auto* child = new TPanel(window.get());
+            child->SetParent(panel);
+            child->SetAlign(alClient);
+            const TPoint origin = panel->ClientOrigin();
+            EXPECT_EQ(child->Left() + origin.X, c.side);
+            EXPECT_EQ(c.size - child->Left() - child->Width() - origin.X, c.side);
+        }
+        delete panel;
+    }
+}
+
 TEST_F(ControlTree, ColoursFontsAndHintsComeFromTheParentUntilSet) {
     auto* outer = new TPanel(window.get());
     outer->SetParent(window.get());

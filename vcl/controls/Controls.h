@@ -577,6 +577,13 @@ public:
     /// The client area's origin: BorderWidth() plus FrameWidth() in from the
     /// top left corner on both axes.
     TPoint ClientOrigin() const override;
+    /// The widths, side by side, between the outer bounds and the rectangle
+    /// the children are aligned in: BorderWidth() and the frame outside the
+    /// client area, and what AdjustClientRect() takes off inside it (a
+    /// panel's bevels). Left, Top, Right and Bottom hold the widths of the
+    /// left, top, right and bottom sides; they do not depend on the
+    /// control's size (a control smaller than its border keeps them whole).
+    TRect NonClientInsets() const;
 
     /// Whether Tab and Shift+Tab stop at the control (false unless set).
     /// Setting it also sets how the widget takes the focus: by Tab and by a
@@ -657,8 +664,6 @@ protected:
     /// widget is made in the parent's widget at once, and stays hidden there
     /// until Parent is set. A parent that is nullptr or being destroyed gives
     /// a widget of its own, as the other constructor does.
-    // Making the widget in its place saves moving it there, which would
-    // cost as much again as making it (thousands of cells are made so).
     TWinControl(TComponent* owner, TWinControl* parent);
     /// The rectangle the children are aligned in, in client coordinates,
     /// given the client area; the default keeps it, panels inset it by their

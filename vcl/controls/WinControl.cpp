@@ -23,6 +23,8 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner) {
         AttachWidget(new ControlWidget(true, nullptr), true);
 }
 
+// Making the widget in its place saves moving it there, which would cost as
+// much again as making it (thousands of cells are made so).
 TWinControl::TWinControl(TComponent* owner, TWinControl* parent) : TControl(owner) {
     QWidget* place = parent && !parent->ComponentState().Contains(csDestroying) ? parent->Widget() : nullptr;
     AttachWidget(new ControlWidget(true, place), true);
@@ -128,14 +130,27 @@ void TWinControl::FrameChanged() {
     Invalidate();
 }
 
-TRect TWinControl::ClientRect() const {
-    const Integer inset = FBorderWidth + FrameWidth();
-    return Rect(0, 0, std::max(Width() - 2 * inset, 0), std::max(Height() - 2 * inset, 0));
-}
-
 TPoint TWinControl::ClientOrigin() const {
     const Integer inset = FBorderWidth + FrameWidth();
     return Point(inset, inset);
+}
+
+TRect TWinControl::ClientRect() const {
+    const TPoint inset = ClientOrigin();
+    return Rect(0, 0, std::max(Width() - 2 * inset.X, 0), std::max(Height() - 2 * inset.Y, 0));
+}
+
+TRect TWinControl::NonClientInsets() const {
+    // Worked out on the client area unclamped, so that the sides do not
+    // shrink with a control smaller than its border: a size hint asks before
+    // the control has its size.
+    const TPoint origin = ClientOrigin();
+    const Integer width = Width() - 2 * origin.X;
+    const Integer height = Height() - 2 * origin.Y;
+    TRect aligned = Rect(0, 0, width, height);
+    AdjustClientRect(aligned);
+    return Rect(origin.X + aligned.Left, origin.Y + aligned.Top, origin.X + width - aligned.Right,
+                origin.Y + height - aligned.Bottom);
 }
 
 void TWinControl::SetTabStop(bool tabStop) {
