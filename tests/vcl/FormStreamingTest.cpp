@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <random>
@@ -226,6 +227,25 @@ TEST_F(FormStreaming, ReadsValuesOfEveryKind) {
         ASSERT_NO_THROW(ReadComponentText(root.get(), ProbeText(String("    ") + c.line)));
         ASSERT_NE(root->Probe1, nullptr);
         EXPECT_EQ(c.read(*root->Probe1), c.expected);
+    }
+}
+
+// A Qt program runs under the user's locale (Qt sets it at start-up), where
+// the decimal separator may be a comma; a description's floats keep their
+// point.
+TEST_F(FormStreaming, ReadsFloatsWithAPointUnderACommaLocale) {
+    struct TNumericLocale {
+        std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~TNumericLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+    const std::pair<const char*, double> cases[] = {{"1.5", 1.5}, {"-2.5E3", -2500.0}, {"0.125", 0.125}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        auto root = NewRoot();
+        ASSERT_NO_THROW(ReadComponentText(root.get(), ProbeText(String("    Ratio = ") + text)));
+        EXPECT_EQ(root->Probe1->Ratio, expected);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "vcl/streaming/FormParser.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace vcl::formtext {
@@ -174,10 +175,13 @@ private:
             ++FPos;
         if (IsIdentChar(Peek())) ErrorAt("Invalid number", FLine);
         if (real) {
-            errno = 0;
-            char* end = nullptr;
-            const double value = std::strtod(digits.c_str(), &end);
-            if (errno == ERANGE || !std::isfinite(value) || end != digits.c_str() + digits.size())
+            // from_chars and not strtod: a description's decimal point is a
+            // point whatever the C library's locale, which a Qt program sets
+            // from the user's (a decimal comma in many).
+            double value = 0;
+            const char* end = digits.data() + digits.size();
+            const auto parsed = std::from_chars(digits.data(), end, value);
+            if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value))
                 ErrorAt("Invalid number", FLine);
             FToken.kind = Tok::Float;
             FToken.real = value;

@@ -85,8 +85,7 @@ public:
 ///   compare without regard to ASCII case, as do property names.
 /// - A hexadecimal integer up to $FFFFFFFF fills the 32 bits of an Integer
 ///   property; a decimal one must fit its range.
-/// - Floats are read with the C library's strtod, so a process whose
-///   LC_NUMERIC uses a decimal comma refuses "1.5" as "Invalid number".
+/// - A float's decimal point is a point, whatever the process's locale.
 ///
 /// Nothing for a null root. GUI thread only.
 void ReadComponentText(TComponent* root, const String& text);
