@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "tests/support/TestSupport.h"
@@ -248,6 +249,60 @@ TEST_F(ControlTree, FreeingAParentFreesItsChildrenFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
     EXPECT_EQ(window->ComponentCount(), 0);
     EXPECT_EQ(window->ControlCount(), 0);
+}
+
+// InsertControl is SetParent's other spelling: the parent before lets go,
+// so that freeing the new one does not leave the old one holding a freed
+// child; and no control can end up inside itself.
+TEST_F(ControlTree, AControlHasOneParentAndIsNeverInsideItself) {
+    auto* a = new TPanel(window.get());
+    a->SetParent(window.get());
+    auto* b = new TPanel(window.get());
+    b->SetParent(window.get());
+    auto* c = new TPanel(window.get());
+    c->SetParent(a);
+    b->InsertControl(c);
+    EXPECT_EQ(a->ControlCount(), 0);
+    EXPECT_EQ(c->Parent(), b);
+    delete b;  // frees c, which a no longer lists
+    EXPECT_EQ(a->ControlCount(), 0);
+
+    auto* inner = new TPanel(window.get());
+    inner->SetParent(a);
+    auto* innermost = new TPanel(window.get());
+    innermost->SetParent(inner);
+    const std::function<void()> loops[] = {
+        [&] { a->SetParent(a); },
+        [&] { a->InsertControl(a); },
+        [&] { a->SetParent(innermost); },
+        [&] { innermost->InsertControl(a); },
+        [&] { inner->SetParent(innermost); },
+    };
+    for (const auto& loop : loops) {
+        EXPECT_THROW(loop(), EComponentError);
+        EXPECT_EQ(a->Parent(), window.get());
+        EXPECT_EQ(inner->Parent(), a);
+        EXPECT_EQ(innermost->Parent(), inner);
+    }
+    delete a;
+    EXPECT_EQ(window->ControlCount(), 0);
+}
+
+TEST_F(ControlTree, AMenuEntryNeverHoldsItself) {
+    auto* menu = new TPopupMenu(window.get());
+    TMenuItem* top = new TMenuItem(menu);
+    menu->Items()->Add(top);
+    TMenuItem* middle = new TMenuItem(menu);
+    top->Add(middle);
+    TMenuItem* bottom = new TMenuItem(menu);
+    middle->Add(bottom);
+    for (TMenuItem* above : {top, middle, bottom}) {
+        bottom->Add(above);
+        EXPECT_EQ(bottom->Count(), 0);
+    }
+    EXPECT_EQ(top->Parent(), menu->Items());
+    EXPECT_EQ(middle->Parent(), top);
+    EXPECT_EQ(bottom->Parent(), middle);
 }
 
 TEST_F(ControlTree, AFreedPopupMenuIsForgotten) {

@@ -80,9 +80,10 @@ void TControl::AttachWidget(QWidget* widget, bool inheritsFont) {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
-    if (parent == this) throw EComponentError("A control cannot have itself as its parent");
-    if (FParent) FParent->RemoveControl(this);
-    if (parent) parent->InsertControl(this);
+    if (parent)
+        parent->InsertControl(this);
+    else
+        FParent->RemoveControl(this);
 }
 
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {

@@ -148,8 +148,8 @@ public:
     /// shows there unless Visible() is false, it takes the parent's colour,
     /// font and ShowHint where it follows them, and the parent aligns its
     /// children again when the control is aligned. A windowed control leaves
-    /// its ParentWindow(). Throws EComponentError when parent is the control
-    /// itself.
+    /// its ParentWindow(). Throws EComponentError, changing nothing, when
+    /// parent is the control itself or a control inside it.
     virtual void SetParent(TWinControl* parent);
 
     /// The left edge of the outer bounds, in the parent's client coordinates.
@@ -553,10 +553,10 @@ public:
     /// The child at index, in the order they were inserted; nullptr for an
     /// index out of range.
     TControl* Controls(Integer index) const;
-    /// Makes control a child, as control->SetParent(this) does; nothing for
-    /// nullptr or a child already. Programs call SetParent(): InsertControl
-    /// neither takes the control out of another parent's children nor
-    /// refuses the control itself or one of its parents.
+    /// Makes control a child, as control->SetParent(this) does: it leaves
+    /// the parent it had first. Nothing for nullptr or a child already.
+    /// @throws EComponentError for this control itself or one of its parents,
+    ///   leaving everything as it was.
     void InsertControl(TControl* control);
     /// Takes control out of the children: its widget is hidden and taken out
     /// of this control's (unless it is a window), and it keeps the colour it

@@ -24,6 +24,10 @@ TMenuItem* TMenuItem::Items(Integer index) const {
 
 void TMenuItem::Add(TMenuItem* item) {
     if (!item || item == this || item->FParent == this) return;
+    // An entry that holds this one would make the menu hold itself, and
+    // building it would never end.
+    for (const TMenuItem* above = FParent; above; above = above->FParent)
+        if (above == item) return;
     if (item->FParent) item->FParent->Remove(item);
     FItems.push_back(item);
     item->FParent = this;

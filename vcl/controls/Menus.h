@@ -69,9 +69,8 @@ public:
     TMenuItem* Parent() const { return FParent; }
     /// Appends item to the sub-entries, taking it out of the parent it had
     /// (an entry is in at most one parent). Nothing for nullptr, the entry
-    /// itself or a sub-entry already. An entry that holds this one, at any
-    /// depth, must not be added: Add does not refuse it, and the menu would
-    /// then hold itself.
+    /// itself, an entry that holds this one at any depth (the menu would hold
+    /// itself) or a sub-entry already.
     void Add(TMenuItem* item);
     /// Takes item out of the sub-entries, without freeing it; nothing for an
     /// entry that is not one of them.

@@ -49,6 +49,14 @@ TControl* TWinControl::Controls(Integer index) const {
 
 void TWinControl::InsertControl(TControl* control) {
     if (!control || control->FParent == this) return;
+    // The tree of parents must stay a tree: a loop would keep its controls
+    // from ever being shown, and freeing one would free the others twice.
+    if (control == this) throw EComponentError("A control cannot have itself as its parent");
+    for (const TWinControl* above = FParent; above; above = above->FParent)
+        if (above == control) throw EComponentError("A control cannot have one of its own children as its parent");
+    // One parent at a time: the one before lets go first, or it would list a
+    // control it no longer holds and free it again.
+    if (control->FParent) control->FParent->RemoveControl(control);
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->SetParentWindow(nullptr);
     FControls.push_back(control);
     control->FParent = this;
