@@ -37,7 +37,7 @@ Q_ENUM_NS(TPosition)
 enum TCloseAction {
     caNone,     ///< Nothing: the form stays open.
     caHide,     ///< The form is hidden; the default.
-    caFree,     ///< The form is hidden and freed (TForm::Release).
+    caFree,     ///< The form is freed once the events being handled are done (TForm::Release).
     caMinimize  ///< The form's window is minimised.
 };
 Q_ENUM_NS(TCloseAction)
