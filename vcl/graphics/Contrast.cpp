@@ -53,6 +53,9 @@ TColor ReadableTextColor(TColor text, std::initializer_list<TColor> behind) {
     return LeastContrast(0.0, behind) >= LeastContrast(1.0, behind) ? clBlack : clWhite;
 }
 
+// Black or white rather than the theme's highlight: the highlight's mid
+// tones contrast too little with the grey frames of controls it lies
+// against.
 TColor FocusRingColor(std::initializer_list<TColor> beside) {
     return LeastContrast(0.0, beside) >= LeastContrast(1.0, beside) ? clBlack : clWhite;
 }
