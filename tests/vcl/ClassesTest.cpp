@@ -108,6 +108,22 @@ TEST(Component, ClassNamesDropTheNamespace) {
     EXPECT_EQ(made->Owner(), &owner);
 }
 
+namespace {
+class TRecipe : public TPersistent {};
+class TMenuCard : public TPersistent {};
+}  // namespace
+
+TEST(Persistent, AssignRefusesNamingBothClasses) {
+    TRecipe recipe;
+    TMenuCard card;
+    try {
+        card.Assign(recipe);
+        FAIL() << "Assign copied a TRecipe into a TMenuCard";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Cannot assign a TRecipe to a TMenuCard");
+    }
+}
+
 TEST(SetType, BitNStandsForOrdinalN) {
     enum E { e0, e1, e2, e3, e4, e5, e6, e7 };
     using S = Set<E, 8>;

@@ -2,16 +2,34 @@
 
 #include <QMetaMethod>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <typeinfo>
 
 namespace vcl {
 
+namespace {
+
+// The class's name as its source spells it, without the namespace: the
+// run-time type's name is the compiler's mangled form.
+String TypeNameOf(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    const String name = status == 0 && readable ? String(readable.get()) : String(type.name());
+    const size_t scope = name.rfind("::");
+    return scope == String::npos ? name : name.substr(scope + 2);
+}
+
+}  // namespace
+
 void TPersistent::Assign(const TPersistent& source) {
-    const char* from = typeid(source).name();
-    const char* to = typeid(*this).name();
-    throw EConvertError("Cannot assign a " + String(from) + " to a " + String(to));
+    throw EConvertError("Cannot assign a " + TypeNameOf(typeid(source)) + " to a " + TypeNameOf(typeid(*this)));
 }
 
 // ---------------------------------------------------------------------------

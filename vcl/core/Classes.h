@@ -27,11 +27,10 @@ public:
     /// Copies the state of another object of a compatible class. The default
     /// refuses, as the VCL's does, with "Cannot assign a X to a Y".
     ///
-    /// @throws EConvertError always, in this base; X and Y are the C++
-    ///   type names as the compiler spells them (mangled, such as
-    ///   "N3vcl5TFontE"), not the VCL class names. A class that can copy
-    ///   from source overrides it and calls the base for a source it does
-    ///   not know.
+    /// @throws EConvertError always, in this base; X and Y are the class
+    ///   names without their namespace, such as "Cannot assign a TFont to a
+    ///   TBrush". A class that can copy from source overrides it and calls
+    ///   the base for a source it does not know.
     virtual void Assign(const TPersistent& source);
 };
 
