@@ -467,6 +467,9 @@ TEST_F(StdControls, ALabelNamesItsFocusControlForScreenReaders) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(label->Widget())->role(), QAccessible::StaticText);
     label->SetCaption("Fish && &Chips");
     EXPECT_EQ(name(edit), "Fish & Chips") << "the name follows the caption";
+    label->SetCaption("&&&Tea");
+    EXPECT_EQ(name(edit), "&Tea") << "\"&&\" is read first, then the access key's mark";
+    label->SetCaption("Fish && &Chips");
     label->SetFocusControl(other);
     EXPECT_EQ(name(other), "Fish & Chips");
     EXPECT_NE(name(edit), "Fish & Chips") << "the control left goes back to its own name";

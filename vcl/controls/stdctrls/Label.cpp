@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QShortcutEvent>
 #include <QWidget>
 
@@ -80,7 +79,8 @@ void TLabel::NameFocusControl() {
 
 String TLabel::ShownText() const {
     if (!FShowAccelChar) return Caption();
-    return QString(ToQString(Caption())).remove(QRegularExpression("&(?!&)")).toStdString();
+    // Read as the caption is measured, pairs of "&" from the left.
+    return WithoutAccessMarks(ToQString(Caption())).toStdString();
 }
 
 bool TLabel::GetAccessibleInfo(TAccessibleInfo& Info) {
