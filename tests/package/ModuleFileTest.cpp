@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "tests/package/PackageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -85,6 +91,37 @@ TEST(ModuleFile, DamagedFilesAreRefused) {
         EXPECT_THROW(vcl::ReadModuleResources(file), vcl::EPackageError);
         EXPECT_THROW(vcl::LoadPackage(file), vcl::EPackageError);
     }
+}
+
+// A path that names no regular file is refused at once: a named pipe is not
+// waited on for a writer.
+TEST(ModuleFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const std::string pipe = dir.path().toStdString() + "/libPipe.so";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Should a read wait on the pipe after all, a writer comes after a while
+    // and the test fails rather than hangs.
+    std::atomic<bool> done{false};
+    std::atomic<bool> unblocked{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        unblocked = true;
+        for (int round = 0; round < 3; ++round) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    for (const std::string& path : {pipe, dir.path().toStdString()}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(vcl::ReadModuleResources(path), vcl::EPackageError);
+        EXPECT_THROW(vcl::ReadPackageFile(path), vcl::EPackageError);
+        EXPECT_THROW(vcl::LoadPackage(path), vcl::EPackageError);
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(unblocked) << "a read waited on the named pipe";
 }
 
 TEST(ModuleFile, DamagedResourceRecordsLeaveTheFileWithoutPackageInformation) {

@@ -339,7 +339,9 @@ constexpr std::uint64_t MaxStringTable = 16u << 20;
 class ModuleFile {
 public:
     explicit ModuleFile(const String& fileName) : FName(fileName) {
-        FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking, so that a named pipe at the path is refused below
+        // rather than waited on for a writer that may never come.
+        FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (FFd < 0) throw EPackageError("Cannot open " + fileName + ": " + std::strerror(errno));
         struct stat st {};
         if (::fstat(FFd, &st) != 0 || !S_ISREG(st.st_mode)) {
