@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -214,6 +215,45 @@ TEST(PackageRecords, MalformedVersionRecordsAreRefused) {
         c.Damage(b);
         EXPECT_THROW(vcl::ParseVersionInfo(b), vcl::EPackageError);
     }
+}
+
+// A bitmap whose colours are given by masks keeps them between its header
+// and its pixels; the file made of it points past them.
+TEST(PackageRecords, ABitmapFileStartsItsPixelsPastTheColourMasks) {
+    Bytes resource;
+    auto u16 = [&](unsigned v) {
+        resource.push_back(std::uint8_t(v));
+        resource.push_back(std::uint8_t(v >> 8));
+    };
+    auto u32 = [&](unsigned v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u32(40);  // the header's size
+    u32(2);   // width
+    u32(1);   // height
+    u16(1);   // planes
+    u16(16);  // bits per pixel
+    u32(3);   // masks give the colours
+    u32(4);   // the pixels' size
+    u32(0);
+    u32(0);
+    u32(0);  // colours used
+    u32(0);
+    u32(0xF800);  // red, green and blue masks: five, six and five bits
+    u32(0x07E0);
+    u32(0x001F);
+    u16(0xF800);  // a red pixel, a blue one
+    u16(0x001F);
+    const Bytes file = vcl::BitmapFileFromResource(resource);
+    ASSERT_EQ(file.size(), 14 + resource.size());
+    const unsigned pixelsAt = file[10] | (file[11] << 8) | (file[12] << 16) | (unsigned(file[13]) << 24);
+    EXPECT_EQ(pixelsAt, 14u + 40u + 12u);
+    const QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "BMP");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0xF8, 0, 0));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 0xF8));
 }
 
 TEST(PackageRecords, BitmapsWhosePixelsDoNotFitAreRefused) {

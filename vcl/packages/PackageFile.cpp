@@ -290,7 +290,12 @@ std::vector<Byte> BitmapFileFromResource(const std::vector<Byte>& data) {
         Cardinal(data[0]) | (Cardinal(data[1]) << 8) | (Cardinal(data[2]) << 16) | (Cardinal(data[3]) << 24);
     const std::uint64_t fileSize = 14 + std::uint64_t(data.size());
     if (fileSize > 0xFFFFFFFFu) throw EPackageError("Malformed bitmap: too large");
-    const Cardinal offBits = 14 + headerSize + info.ColorCount * 4;
+    // A 40-byte header whose colours are given by masks keeps the masks after
+    // it, three of them (four with an alpha mask), before the pixels.
+    Cardinal masks = 0;
+    if (headerSize == 40 && info.Compression == 3) masks = 12;
+    if (headerSize == 40 && info.Compression == 6) masks = 16;
+    const Cardinal offBits = 14 + headerSize + masks + info.ColorCount * 4;
     std::vector<Byte> out;
     out.reserve(static_cast<size_t>(fileSize));
     auto u16 = [&out](Cardinal v) {

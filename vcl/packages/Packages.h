@@ -161,9 +161,9 @@ TBitmapInfo ParseBitmapResource(const std::vector<Byte>& data);
 
 /// The bitmap as a .bmp file: the 14-byte file header, then the resource.
 ///
-/// The pixels are taken to start right after the header and the colour
-/// table; a BI_BITFIELDS bitmap whose three masks follow a 40-byte header
-/// gets a pixel offset 12 bytes short.
+/// The pixels are taken to start right after the header, the colour masks
+/// that follow a 40-byte header whose colours they give (BI_BITFIELDS, and
+/// BI_ALPHABITFIELDS with a fourth), and the colour table.
 /// @throws EPackageError when ParseBitmapResource refuses the data, or the
 ///   file would pass 4 GB.
 std::vector<Byte> BitmapFileFromResource(const std::vector<Byte>& data);
