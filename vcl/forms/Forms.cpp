@@ -263,7 +263,7 @@ void TForm::SetTextHeight(Integer value) {
 // As the VCL's scaled forms: on a desktop whose font resolution is higher
 // than the form's, as its description gives it, the font grows by the ratio
 // of the resolutions, and the controls, the client area and the size limits
-// by the ratio of the height of "0" in the new font to the height the form
+// by the ratio of the new font's line height to the one the form
 // was designed with. A desktop at the form's own resolution (or a lower
 // one) leaves the form exactly as designed.
 void TForm::ScaleToScreen() {
