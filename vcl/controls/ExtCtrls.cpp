@@ -128,6 +128,11 @@ TPanel::TPanel(TComponent* owner, TWinControl* parent) : TCustomPanel(owner, par
 // ---------------------------------------------------------------------------
 // TBevel
 
+// The bevel's names share the "bs" prefix with TBorderStyle (Controls) and
+// TBrushStyle (Graphics), all unscoped in namespace vcl, but none of them
+// repeats a name of those; one that did would need a namespace of its own
+// that vcl does not bring in with using.
+
 TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50, 50); }
 
 void TBevel::SetShape(TBevelShape shape) {
@@ -230,6 +235,8 @@ void TTimer::SetInterval(Integer interval) {
     UpdateTimer();
 }
 
+// OnTimer is a property rather than a field, so that setting it can start
+// the timer.
 void TTimer::SetOnTimer(const TNotifyEvent& handler) {
     FOnTimer = handler;
     UpdateTimer();
