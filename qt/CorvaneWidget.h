@@ -70,7 +70,7 @@ public:
         bvNone,     ///< No bevel.
         bvLowered,  ///< Sunk into the surface.
         bvRaised,   ///< Raised from the surface.
-        bvSpace     ///< Room of the bevel's width without light or shade.
+        bvSpace     ///< Drawn as bvRaised: light above and left, shade below and right.
     };
     Q_ENUM(BevelCut)
     /// The area's border: none or a single line.
