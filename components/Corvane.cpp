@@ -148,8 +148,8 @@ void TCorvane::AddRow(TObject* Sender) {
     CheckMainThread("TCorvane::AddRow");
     {
         TLayoutBatch batch(this);
-        auto* row = new TValueRow(this);
-        row->FArea = this;
+        // Owned and parented by this area, which the row takes as its own.
+        new TValueRow(this);
         RowsChanged();
     }
     LayoutChanged(Sender);

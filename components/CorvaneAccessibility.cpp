@@ -71,7 +71,8 @@ bool TValueCell::GetAccessibleInfo(TAccessibleInfo& Info) {
         }
     }
     if (item.ID < 0) {
-        // The hint of an item the cell no longer shows would mislead.
+        // The cell's hint may be that of an item it does not show, which
+        // would mislead.
         Info.Name = "Empty";
         return true;
     }

@@ -25,6 +25,8 @@
 
 namespace untCorvane {
 
+// The unit is written against the vcl units as a VCL unit is against the
+// VCL: their names are the unit's own.
 using namespace vcl;
 
 class TCorvane;

@@ -49,8 +49,8 @@ void TCorvane::UpdateFocusFrame() {
     TWinControl* target = Focused() && !FPreview ? FocusControl() : nullptr;
     if (target == FFramed) return;
     if (FFramed) {
-        // A row or cell on its way out has left its parent already and
-        // shows nothing any more.
+        // A row or cell being freed has left its parent already and shows
+        // nothing.
         if (FFramed == this || FFramed->Parent()) FFramed->SetFocusFrame(false);
         if (FFramed != this) FFramed->RemoveFreeNotification(this);
     }

@@ -52,7 +52,8 @@ double TakeBound(String& value) {
 }
 
 // A row index beyond the limit is an integer, so the message says what is
-// wrong with it; it is still a conversion error, as for any malformed token.
+// wrong with it; it is a conversion error all the same, as for any malformed
+// token.
 Integer RowIndexOf(const String& text) {
     const Integer row = StrToInt(text);
     if (row > MaxRowIndex) throw EConvertError(Format("'%s' is not a valid row index (0 to %d)", {text, MaxRowIndex}));

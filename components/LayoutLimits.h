@@ -10,8 +10,8 @@ namespace untCorvane {
 // host call or a settings value beyond it asks for memory and time, not for
 // rows: AddCellAt ignores it and RestoreItems refuses it. Building and
 // freeing rows and cells takes time in proportion to their number, so the
-// bound is not there for speed; it stays where it was so that stored
-// layouts that were refused before are refused still.
+// bound is not there for speed: it is part of the settings file's format,
+// and a stored layout that names a higher row does not read.
 constexpr vcl::Integer MaxRowIndex = 999;
 
 }  // namespace untCorvane

@@ -6,30 +6,49 @@
 
 namespace untCorvane {
 
+/// A cell: one item drawn in full (its caption in the frame, value digits
+/// sized to the cell, bar, history graph, averages, grids and labels, as
+/// the item's options say). Made by the row's AddCell, owned by its row.
+/// A cell with a negative ID, or in an area without a data component, shows
+/// its background alone. GUI thread.
 class TValueCell : public TCustomControl {
     Q_OBJECT
+    /// The non-client border in pixels around the picture; the constructor
+    /// sets 4 (the declared default is 0).
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    /// The ID of the item the cell shows (ID()); always stored.
     Q_PROPERTY(int ID READ ID WRITE SetID)
     Q_CLASSINFO("default:BorderWidth", "0")
 
 public:
+    /// A cell owned by owner (a row) and shown in it, with ID 0, a 4-pixel
+    /// border and the parent's colour. Rows make their cells themselves
+    /// (TValueRow::AddCell).
     explicit TValueCell(TComponent* owner);
 
+    /// The ID of the item the cell shows; -1 for an empty cell.
     Integer ID() const { return FID; }
-    // Shows another item and takes its hint; nothing when the ID is the
-    // same or the area has no data component.
+    /// Shows another item and takes its hint (empty for an ID that is not
+    /// registered); nothing when the ID is the same or the area has no data
+    /// component. The ID is not checked, and nothing is repainted.
     void SetID(Integer ID);
+    /// The area the cell belongs to; nullptr for a cell made outside one.
     TCorvane* Area() const { return FArea; }
 
+    /// Draws the item, composed off-screen and copied onto the cell in one
+    /// operation. A paint whose inputs (item, palette, size, colours, fonts)
+    /// are those of the last one, on a picture nothing has touched since,
+    /// leaves the picture as it is. In the options dialog's preview the
+    /// item is the dialog's working copy.
     void Paint() override;
-    // Whether the cell's picture is what a paint would draw now: its item,
-    // palette, size, colours and fonts are those of its last paint, and
-    // nothing has drawn on it or invalidated it since.
+    /// Whether the cell's picture is what a paint would draw now: its item,
+    /// palette, size, colours and fonts are those of its last paint, and
+    /// nothing has drawn on it or invalidated it since.
     bool PictureIsCurrent();
 
-    // For screen readers: a progress bar named by the item's caption
-    // ("Empty" for an empty cell), described by its hint, with the value as
-    // the digits show it and the item's range.
+    /// For screen readers: a value named by the item's caption ("Empty" for
+    /// an empty cell, "Preview" in the options dialog), described by its
+    /// hint, with the value as the digits show it.
     bool GetAccessibleInfo(TAccessibleInfo& Info) override;
 
 private:

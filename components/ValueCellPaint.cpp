@@ -448,8 +448,8 @@ void Remember(TValueCell& cell, std::shared_ptr<TCellPaintRecord>& last, TCellPa
 // The paint, stage by stage
 
 bool TValueCell::PaintRecord(TCellPaintRecord& record) {
-    // The item. An empty cell, or one whose area has no data component (in
-    // preview mode too: the colours live there), is its background alone.
+    // An empty cell, or one whose area has no data component (in preview
+    // mode too: the colours live there), is its background alone.
     // Without a data component the cell keeps its ID, so binding the area
     // again shows the item and saving keeps the layout.
     record = RecordOf(*this);
@@ -483,7 +483,7 @@ void TValueCell::Paint() {
     CheckMainThread("TValueCell::Paint");
     TCellPaintRecord record;
     if (FNextPaintReady && FArea && FArea->FRefreshing) {
-        // Gathered a moment ago by the area's refresh, which found it new.
+        // The area's refresh gathered it a moment ago and found it new.
         FNextPaintReady = false;
         record = std::move(*FNextPaint);
     } else {
@@ -502,36 +502,33 @@ void TValueCell::Paint() {
     const TRect client = ClientRect();
     const TColor color = Color();
 
-    // The off-screen bitmap, in the cell's colour.
     const auto bitmap = std::make_unique<TBitmap>();
     PrepareBitmap(*bitmap, client, PixelRatio(), color);
     TCanvas& canvas = bitmap->Canvas();
 
-    // The digit height and the frame.
     canvas.Font().Assign(Font());
     const Integer h = canvas.TextHeight("0");
     const TRect R = DrawFrame(canvas, Width(), Height(), BorderWidth(), Ctl3D(), h);
-
-    // The inside of the frame.
     const TRect A = InnerRect(canvas, R, h, color);
 
-    // The range: the stages that place values in it need a positive one.
+    // Bar, graph and labels place values within the range, so they need a
+    // positive one.
     const double range = item.Maximum - item.Minimum;
     const bool scaled = range > 0;
     TNumberTexts texts(item);
+    // The bounds seldom change from one sample to the next: their texts
+    // come from the last paint when they can.
     if (FLastPaint && !FLastPaint->Empty && FLastPaint->DecimalSeparator == record.DecimalSeparator)
         texts.TakeBounds(FLastPaint->Item, FLastPaint->MaximumText, FLastPaint->MinimumText);
 
-    // The bar, its grid and its average mark.
     if (scaled && item.Options.Contains(voBar)) DrawBar(canvas, item, data, A, range);
 
-    // The graph's rectangle, left of the value's column (the sizing rule
-    // fits the value once for this stage and the value's).
+    // The value is fitted once, for the graph's rectangle and for the value
+    // itself.
     TSizingMeasure sizing;
     const TValueFit fit = FitValue(canvas, texts, A, FLastPaint ? &FLastPaint->Sizing : nullptr, sizing);
     const TRect G = GraphRect(canvas, item, fit, A, sizing);
 
-    // The history graph.
     if (scaled && item.Options.Contains(voHistory)) DrawHistory(canvas, item, data, G, range);
 
     // The labels and the value lie on the bar when there is one, else on
@@ -541,17 +538,14 @@ void TValueCell::Paint() {
     canvas.Font().SetColor(bar ? ThemeTextColor(Font().Color(), {data.FBarLeftColor, data.FBarRightColor})
                                : ThemeTextColor(Font().Color(), {color}));
 
-    // The labels.
     if (scaled && item.Options.Contains(voMinMax)) DrawLabels(canvas, texts, A, h);
-
-    // The value.
     DrawValue(canvas, texts, fit, A);
 
-    // The caption, last, over the frame, on the cell's colour.
+    // The caption last, so that it covers the frame's top edge behind it.
     canvas.Font().SetColor(ThemeTextColor(Font().Color(), {color}));
     if (!item.Caption.empty()) DrawCaption(canvas, item.Caption, color, h, DrawTextBiDiModeFlags(DT_SINGLELINE));
 
-    // Onto the cell in one copy; the bitmap goes with this scope.
+    // In one copy, so that the cell never shows a half-drawn picture.
     WholeCanvas().CopyRect(client, canvas, client);
     record.MaximumText = texts.MaximumText();
     record.MinimumText = texts.MinimumText();

@@ -38,6 +38,37 @@ TEST(ValueItem, DefaultAndEmptyItemsDiffer) {
     EXPECT_TRUE(empty.Options.Empty());
 }
 
+// Every field of the two fixed records, the ones the test above leaves out
+// too: a default written in one place only must still reach both records.
+TEST(ValueItem, DefaultAndEmptyItemsHoldEveryField) {
+    TValueData data(nullptr);
+    data.AddItem(0, "", "", "");
+    struct Case {
+        const char* name;
+        TValueItem item;
+        Integer id;
+        double maximum, step;
+        unsigned options;
+    };
+    const Case cases[] = {
+        {"default item", data.GetItem(0), 0, 200.0, 25.0, 191},
+        {"empty item", data.GetItem(5), -1, 0.0, 0.0, 0},
+        {"record made without arguments", TValueItem(), -1, 0.0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.item.ID, c.id);
+        EXPECT_TRUE(c.item.Caption.empty() && c.item.Hint.empty() && c.item.DisplayFormat.empty());
+        EXPECT_EQ(c.item.Value, 0.0);
+        EXPECT_EQ(c.item.Minimum, 0.0);
+        EXPECT_EQ(c.item.Maximum, c.maximum);
+        EXPECT_EQ(c.item.Step, c.step);
+        for (double h : c.item.History) EXPECT_EQ(h, 0.0);
+        EXPECT_EQ(c.item.Average, 0.0);
+        EXPECT_EQ(c.item.Options.ToBits(), c.options);
+    }
+}
+
 TEST(ValueItem, CopiesShareNothing) {
     TValueData data(nullptr);
     data.AddItem(1, "First", "Hint", "%3.0f");
