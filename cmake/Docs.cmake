@@ -103,11 +103,15 @@ QCH_FILE = ${corvane_test_qch}
       COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.test
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
     set_tests_properties(docs.ApiReferenceWithoutWarnings PROPERTIES FIXTURES_SETUP corvane_api_reference)
-    # Every public member of the Qt face has its comment: the same
-    # reference of qt/ alone, where an undocumented member is a warning.
-    string(REPLACE ";" " " corvane_qt_headers_listed "${CORVANE_QT_HEADERS}")
-    file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.qtface "@INCLUDE = ${PROJECT_BINARY_DIR}/Doxyfile.docs
-INPUT = ${corvane_qt_headers_listed}
+    # Every public declaration has its comment: the same reference of one
+    # face alone, where an undocumented member is a warning. The Qt face,
+    # then the headers a VCL-style program includes (the components and the
+    # vcl layer; the flat paths kept for existing programs only forward).
+    function(corvane_add_documented_test name)
+      string(REPLACE ";" " " listed "${ARGN}")
+      set(out ${PROJECT_BINARY_DIR}/docs/${name})
+      file(WRITE ${PROJECT_BINARY_DIR}/Doxyfile.${name} "@INCLUDE = ${PROJECT_BINARY_DIR}/Doxyfile.docs
+INPUT = ${listed}
 EXTRACT_ALL = NO
 WARN_IF_UNDOCUMENTED = YES
 WARN_NO_PARAMDOC = NO
@@ -117,12 +121,15 @@ GENERATE_XML = YES
 SOURCE_BROWSER = NO
 VERBATIM_HEADERS = NO
 USE_MDFILE_AS_MAINPAGE =
-OUTPUT_DIRECTORY = ${PROJECT_BINARY_DIR}/docs/qtface
+OUTPUT_DIRECTORY = ${out}
 ")
-    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/docs/qtface)
-    add_test(NAME docs.QtFaceDocumented
-      COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.qtface
-      WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+      file(MAKE_DIRECTORY ${out})
+      add_test(NAME docs.${name}
+        COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile.${name}
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    endfunction()
+    corvane_add_documented_test(QtFaceDocumented ${CORVANE_QT_HEADERS})
+    corvane_add_documented_test(PublicApiDocumented ${CORVANE_COMPONENT_PUBLIC_HEADERS} ${VCL_PUBLIC_HEADERS})
     # What a Qt developer looks for on a class's page: its properties and
     # signals, each with its own comment, and no internal friends.
     add_test(NAME docs.QtFaceReference
