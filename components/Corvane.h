@@ -63,8 +63,8 @@ class TCorvane : public TCustomPanel {
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
     /// A single-line border around the area, or none (bsNone unless set).
     Q_PROPERTY(vcl::ControlsTypes::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
-    /// The room in pixels between the outer bevel and the inner one (0
-    /// unless set).
+    /// The width in pixels of the border at the area's edge, outside the
+    /// bevels, in the area's colour (0 unless set).
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
     /// The data component the area shows (Data()); always stored.
     Q_PROPERTY(untCorvane::TValueData* Data READ Data WRITE SetData)

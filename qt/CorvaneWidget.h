@@ -60,8 +60,8 @@ class CorvaneWidget : public QWidget {
     Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
     /// A single-line border around the area, or none (bsNone unless set).
     Q_PROPERTY(BorderStyle borderStyle READ borderStyle WRITE setBorderStyle NOTIFY borderStyleChanged)
-    /// The room in pixels between the outer bevel and the inner one, where
-    /// the area's colour shows (0 unless set).
+    /// The width in pixels of the border at the area's edge, outside the
+    /// bevels, where the area's colour shows (0 unless set).
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
 
 public:
