@@ -457,6 +457,21 @@ bool TControl::eventFilter(QObject* watched, QEvent* event) {
     return DispatchWidgetEvent(event, &DeliverToWidget);
 }
 
+// The plain widget's events enter its control here, where the control's
+// event handling is, so that the widget needs to know no more of controls
+// than their name.
+class ControlEventBridge {
+public:
+    static bool Dispatch(TControl& control, QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
+        return control.DispatchWidgetEvent(event, deliver);
+    }
+};
+
+bool ControlWidget::event(QEvent* event) {
+    if (!Control) return QWidget::event(event);
+    return ControlEventBridge::Dispatch(*Control, event, &ControlWidget::Deliver);
+}
+
 bool TControl::DispatchWidgetEvent(QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
     struct PaintEventScope {
         const bool Paint;

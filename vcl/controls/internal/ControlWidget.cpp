@@ -1,6 +1,5 @@
 #include "vcl/controls/internal/ControlWidget.h"
 
-#include "vcl/controls/Controls.h"
 #include "vcl/controls/internal/ControlHooks.h"
 
 namespace vcl {
@@ -8,18 +7,6 @@ namespace vcl {
 QHash<const QWidget*, TControl*>& ControlsByWidget() {
     static auto* controls = new QHash<const QWidget*, TControl*>();
     return *controls;
-}
-
-class ControlEventBridge {
-public:
-    static bool Dispatch(TControl& control, QEvent* event, void (*deliver)(QWidget*, QEvent*)) {
-        return control.DispatchWidgetEvent(event, deliver);
-    }
-};
-
-bool ControlWidget::event(QEvent* event) {
-    if (!Control) return QWidget::event(event);
-    return ControlEventBridge::Dispatch(*Control, event, &ControlWidget::Deliver);
 }
 
 TControl* FindControl(const QWidget* widget) {
