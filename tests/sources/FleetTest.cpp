@@ -97,10 +97,14 @@ TEST_F(FleetForm, AMachineThatStopsShowsAsDownAndTheLayoutComesBackNextStart) {
 
     // Prometheus ends a target's series at its first failed scrape: the
     // instant ones (memory, load) go at once, the rates over a minute later.
+    // Each metric is a query of its own, evaluated at its own moment, so
+    // the two may go in different rounds.
     server->StopNode(1);
-    ASSERT_TRUE(WaitFor([&] { return form->Data()->GetItem(FleetItemID(1, node1)).DisplayFormat.empty(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return form->Data()->GetItem(FleetItemID(1, node1)).DisplayFormat.empty() &&
+               form->Data()->GetItem(FleetItemID(5, node1)).DisplayFormat.empty();
+    }));
     EXPECT_NE(form->Data()->GetItem(FleetItemID(1, node1)).Hint.find("stale"), std::string::npos);
-    EXPECT_TRUE(form->Data()->GetItem(FleetItemID(5, node1)).DisplayFormat.empty());
     EXPECT_FALSE(form->Data()->GetItem(FleetItemID(1, form->MachineNumber(Node(0)))).DisplayFormat.empty())
         << "the other machines go on";
 
