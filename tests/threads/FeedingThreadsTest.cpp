@@ -88,6 +88,18 @@ protected:
         while (!joined) DrainEvents();
         joiner.join();
     }
+    // Turns the message loop until done() holds, however long applying a
+    // backlog takes (under the sanitizers on a loaded machine, minutes);
+    // false once progress() has not moved for ten seconds.
+    static bool AppliedWhileMovingOn(const std::function<bool()>& done, const std::function<double()>& progress) {
+        for (double before = progress() - 1; !done();) {
+            const double now = progress();
+            if (now == before) return false;
+            before = now;
+            QTest::qWaitFor(done, 10000);
+        }
+        return true;
+    }
     void ResetCounts() {
         for (TCountingArea* area : areas) area->Updates = 0;
     }
@@ -292,7 +304,8 @@ TEST_F(FeedingThreads, AFullQueueHoldsTheFeederBackAndLosesNothing) {
     while (given < total && std::chrono::steady_clock::now() < until) DrainEvents();
     feeder.join();
     // The backlog is applied a slice per turn of the message loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return data->GetItem(3).Value == total; }, 60000));
+    EXPECT_TRUE(
+        AppliedWhileMovingOn([&] { return data->GetItem(3).Value == total; }, [&] { return data->GetItem(3).Value; }));
     const TValueItem item = data->GetItem(3);
     for (int i = 0; i < HistoryLength; ++i)
         EXPECT_EQ(item.History[static_cast<size_t>(i)], total - HistoryLength + 1 + i) << "entry " << i;
@@ -331,13 +344,19 @@ TEST_F(FeedingThreads, AGuiThreadCallReturnsWhileOthersKeepFeeding) {
     stop = true;
     JoinFeeders(feeders);
     EXPECT_FALSE(stoppedByTheWatchdog) << "UpdateAreas returned only once the feeders stopped";
-    EXPECT_TRUE(QTest::qWaitFor(
+    // What the feeders queued meanwhile is all applied.
+    EXPECT_TRUE(AppliedWhileMovingOn(
         [&] {
             for (int t = 0; t < 3; ++t)
                 if (data->GetItem(last - t).Value != given[static_cast<size_t>(t)]) return false;
             return true;
         },
-        60000));
+        [&] {
+            double sum = 0;
+            for (int t = 0; t < 3; ++t) sum += data->GetItem(last - t).Value;
+            return sum;
+        }))
+        << "the queued samples stopped being applied";
 }
 
 // A host that joins its feeders without another turn of its message loop,
@@ -360,7 +379,8 @@ TEST_F(FeedingThreads, JoiningAFeederHeldBackAtAFullQueueEnds) {
     feeder.join();
     const int last = given;
     EXPECT_LE(last, static_cast<int>(TValueData::MaxQueuedCalls) + 2) << "one call a second past the bound";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return data->GetItem(4).Value == last; }, 60000));
+    EXPECT_TRUE(
+        AppliedWhileMovingOn([&] { return data->GetItem(4).Value == last; }, [&] { return data->GetItem(4).Value; }));
     const TValueItem item = data->GetItem(4);
     for (int i = 0; i < HistoryLength; ++i)
         EXPECT_EQ(item.History[static_cast<size_t>(i)], last - HistoryLength + 1 + i) << "entry " << i;
