@@ -96,7 +96,7 @@ protected:
             const double now = progress();
             if (now == before) return false;
             before = now;
-            QTest::qWaitFor(done, 10000);
+            (void)QTest::qWaitFor(done, 10000);
         }
         return true;
     }
